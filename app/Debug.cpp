@@ -1,0 +1,35 @@
+#include "app/Debug.h"
+
+#include <QFile>
+
+#include <charconv>
+#include <chrono>
+
+namespace Debug {
+
+bool on()
+{
+    static const bool enabled = qgetenv("HANEPO_CLIP_DEBUG") == "1";
+    return enabled;
+}
+
+void log(const QString& message)
+{
+    if (!on() || !qEnvironmentVariableIsSet("HANEPO_CLIP_DIR"))
+        return;
+    const QString folder = qEnvironmentVariable("HANEPO_CLIP_DIR");
+
+    using namespace std::chrono;
+    const double seconds = duration<double>(system_clock::now().time_since_epoch()).count();
+    char stamp[32];
+    const auto end = std::to_chars(stamp, stamp + sizeof stamp, seconds).ptr;
+    QByteArray line(stamp, end - stamp);
+    line += ' ' + message.toUtf8() + '\n';
+
+    // Appends, creating the file on first use; a missing folder is never created.
+    QFile file(folder + QStringLiteral("/debug.log"));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(line);
+}
+
+}  // namespace Debug

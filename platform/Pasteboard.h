@@ -1,0 +1,47 @@
+// The clipboard as the rest of the program sees it: the operations reading,
+// pasting and the self-check rely on, whatever holds the contents.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Type names, the X11 selection targets.
+namespace PasteboardType {
+inline const QString string = QStringLiteral("text/plain");
+inline const QString rtf = QStringLiteral("text/rtf");
+inline const QString png = QStringLiteral("image/png");
+inline const QString tiff = QStringLiteral("image/tiff");
+inline const QString fileURL = QStringLiteral("text/uri-list");
+}  // namespace PasteboardType
+
+class Pasteboard {
+public:
+    virtual ~Pasteboard() = default;
+
+    // Moves whenever anyone, this program included, replaces the contents; read
+    // right after an own write it gives the value later readers see.
+    virtual qint64 changeCount() = 0;
+    // The types present; empty when there is nothing.
+    virtual QStringList types() = 0;
+    // The plain text, or none.
+    virtual std::optional<QString> string() = 0;
+    // The bytes of one representation, or none.
+    virtual std::optional<QByteArray> data(const QString& type) = 0;
+    // The local file paths present, in order, or none.
+    virtual std::optional<QStringList> fileURLs() = 0;
+
+    // Empties the contents and moves the change count.
+    virtual void clearContents() = 0;
+    // Each adds one representation to what was just cleared.
+    virtual void setString(const QString& text) = 0;
+    virtual void setData(const QByteArray& bytes, const QString& type) = 0;
+    // Write whole objects in their standard representations.
+    virtual void writeFileURLs(const QStringList& paths) = 0;
+    virtual void writeImage(const QImage& image) = 0;
+    // Declares the types a copy carries (marker types included), replacing the contents.
+    virtual void declareTypes(const QStringList& types) = 0;
+};

@@ -1,0 +1,60 @@
+// The value records of the history: one recorded item, one pinboard, and what a
+// single copy yielded before it is recorded.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <optional>
+
+enum class Kind { text, link, image, file };
+
+QString kindText(Kind kind);
+std::optional<Kind> kindFromText(QStringView text);
+
+struct Clip {
+    QUuid id;
+    Kind kind = Kind::text;
+    QString text;
+    QString sig;
+    std::optional<QString> rich;
+    std::optional<QString> image;
+    std::optional<qint64> width;
+    std::optional<qint64> height;
+    std::optional<QString> app;
+    std::optional<QString> appName;
+    double date = 0;  // seconds since 2001-01-01 00:00:00 UTC
+    std::optional<QUuid> board;
+    std::optional<QString> title;  // never empty
+
+    // The paths of a file clip, one per non-empty line; empty for other kinds.
+    QStringList files() const;
+
+    bool operator==(const Clip&) const = default;
+};
+
+struct Board {
+    QUuid id;
+    QString name;
+    qint64 color = 0;  // index into Palette::pigments, taken modulo 6
+
+    bool operator==(const Board&) const = default;
+};
+
+struct Captured {
+    Kind kind = Kind::text;
+    QString text;
+    std::optional<QByteArray> rtf;
+    std::optional<QByteArray> png;
+    std::optional<qint64> width;
+    std::optional<qint64> height;
+    std::optional<QString> app;
+    std::optional<QString> appName;
+
+    bool operator==(const Captured&) const = default;
+};
+
+// Upper-case 8-4-4-4-12 form, the one the history document uses.
+QString uuidText(const QUuid& id);

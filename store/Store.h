@@ -1,0 +1,84 @@
+// The one owner of the history: the clips, the pinboards and the history folder
+// with clips.json, images/ and rich/. Every change is saved before it returns.
+#pragma once
+
+#include "store/Clip.h"
+#include "store/Clock.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+class Store final {
+public:
+    // Creates the folders, marks the folder as excluded from backups, loads the
+    // document (moving a damaged one aside) and removes stray payload files.
+    explicit Store(const QString& root = defaultRoot());
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    // $HANEPO_CLIP_DIR when set and not empty, else $XDG_DATA_HOME/HanepoClip.
+    static QString defaultRoot();
+
+    const QString& root() const { return root_; }
+    const QList<Clip>& clips() const { return clips_; }
+    const QList<Board>& boards() const { return boards_; }
+    // True when a document existed at creation but could not be read or decoded.
+    bool loadFailed() const { return loadFailed_; }
+    // The damaged document's new name inside the folder, when it was moved aside.
+    const std::optional<QString>& corruptName() const { return corruptName_; }
+    bool excludedFromBackup() const;
+
+    // Clips that sequential paste waits on; pruning never removes them.
+    const QSet<QUuid>& hold() const { return hold_; }
+    void setHold(QSet<QUuid> ids) { hold_ = std::move(ids); }
+
+    void save();
+
+    // Recording and pruning.
+    Clip add(const Captured& captured, double now = Clock::now());
+    void touch(const QUuid& id, double now = Clock::now());
+    void remove(const QUuid& id, bool save = true);
+    void clearHistory();
+    void purge(double now = Clock::now(), bool save = true);
+
+    // Pinboards and titles.
+    Board addBoard(const QString& name);
+    void renameBoard(const QUuid& id, const QString& name);
+    void removeBoard(const QUuid& id);
+    std::optional<Clip> pin(const QUuid& clipId, const QUuid& boardId);
+    void rename(const QUuid& id, const std::optional<QString>& title);
+
+    // The history (no board) or one board's clips, narrowed by a search text.
+    QList<Clip> list(const std::optional<QUuid>& board, const QString& query) const;
+
+    // Payloads.
+    std::optional<QString> imageURL(const Clip& clip) const;
+    std::optional<QByteArray> richData(const Clip& clip) const;
+
+private:
+    void load();
+    void moveAside();
+    void cleanOrphans();
+    qsizetype indexOf(const QUuid& id) const;
+    void deleteBlobs(const Clip& clip);
+    QString imagePath(const QString& name) const;
+    QString richPath(const QString& name) const;
+    const QByteArray& searchText(const Clip& clip) const;
+
+    QString root_;
+    QList<Clip> clips_;
+    QList<Board> boards_;
+    QSet<QUuid> hold_;
+    bool loadFailed_ = false;
+    // Set when a document that could not be read is still in place: saving would
+    // replace the user's history with an empty one, so nothing is saved.
+    bool saveBlocked_ = false;
+    std::optional<QString> corruptName_;
+    // Folded searchable text per clip id, filled by the first search that needs it
+    // and dropped whenever a searched field changes or the clip goes.
+    mutable QHash<QUuid, QByteArray> searchTexts_;
+};

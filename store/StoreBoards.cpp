@@ -1,0 +1,96 @@
+// Store: pinboards, pinned copies and clip titles.
+#include "store/Store.h"
+
+#include "store/Palette.h"
+#include "store/PrivateFile.h"
+
+#include <QFile>
+
+namespace {
+
+// A pinned copy owns its payloads; they are written as privately and durably as
+// every other payload.
+bool copyPrivate(const QString& from, const QString& to)
+{
+    QFile source(from);
+    return source.open(QIODevice::ReadOnly) && PrivateFile::write(source.readAll(), to);
+}
+
+}  // namespace
+
+Board Store::addBoard(const QString& name)
+{
+    const Board board{QUuid::createUuid(), name, boards_.size() % Palette::pigmentCount};
+    boards_.append(board);
+    save();
+    return board;
+}
+
+void Store::renameBoard(const QUuid& id, const QString& name)
+{
+    for (Board& board : boards_) {
+        if (board.id == id) {
+            board.name = name;
+            save();
+            return;
+        }
+    }
+}
+
+void Store::removeBoard(const QUuid& id)
+{
+    QList<Clip> kept;
+    for (const Clip& clip : std::as_const(clips_)) {
+        if (clip.board == id)
+            deleteBlobs(clip);
+        else
+            kept.append(clip);
+    }
+    clips_ = std::move(kept);
+    boards_.removeIf([&](const Board& board) { return board.id == id; });
+    save();
+}
+
+std::optional<Clip> Store::pin(const QUuid& clipId, const QUuid& boardId)
+{
+    const qsizetype index = indexOf(clipId);
+    if (index < 0)
+        return std::nullopt;
+    const Clip& source = clips_[index];
+    for (const Clip& clip : std::as_const(clips_)) {
+        if (clip.board == boardId && clip.sig == source.sig)
+            return clip;
+    }
+
+    Clip copy = source;
+    copy.id = QUuid::createUuid();
+    copy.board = boardId;
+    copy.date = Clock::now();
+    if (source.image) {
+        const QString name = uuidText(copy.id) + QStringLiteral(".png");
+        if (!copyPrivate(imagePath(*source.image), imagePath(name)))
+            return std::nullopt;
+        copy.image = name;
+    }
+    if (source.rich) {
+        const QString name = uuidText(copy.id) + QStringLiteral(".rtf");
+        if (copyPrivate(richPath(*source.rich), richPath(name)))
+            copy.rich = name;
+        else
+            copy.rich.reset();
+    }
+    clips_.prepend(copy);
+    save();
+    return copy;
+}
+
+void Store::rename(const QUuid& id, const std::optional<QString>& title)
+{
+    const qsizetype index = indexOf(id);
+    if (index < 0)
+        return;
+    Clip& clip = clips_[index];
+    clip.title = title && !title->isEmpty() ? title : std::nullopt;
+    searchTexts_.remove(id);
+    save();
+}
