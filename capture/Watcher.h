@@ -1,0 +1,51 @@
+// Polls the clipboard: a new change is read and recorded unless the program
+// wrote it itself, recording is paused, or it came from an ignored application.
+#pragma once
+
+#include "store/Clip.h"
+
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class Pasteboard;
+class Store;
+class QTimer;
+class Workspace;
+
+class Watcher final : public QObject {
+    Q_OBJECT
+public:
+    // Reads the current change count, so what is on the clipboard now is never recorded.
+    Watcher(Store& store, Pasteboard& pb, Workspace& workspace, QObject* parent = nullptr);
+
+    static constexpr qint64 maxText = 1'000'000;
+    static constexpr qint64 maxImage = 30'000'000;
+    static const QStringList& skipTypes();
+
+    // Decides whether the clipboard's contents are recorded, and as what.
+    static std::optional<Captured> read(Pasteboard& pb, const std::optional<QString>& app,
+        const std::optional<QString>& appName, const std::optional<QStringList>& ignored = std::nullopt);
+
+    // Starts the 0.3-second polling timer (and any quicker change notification).
+    void start();
+    // One poll; app and appName stand for the front application when given.
+    void tick(const std::optional<QString>& app = std::nullopt, const std::optional<QString>& appName = std::nullopt);
+
+    Pasteboard& pb() { return pb_; }
+    // Change counts produced by the program's own writes; the paster adds to it.
+    QSet<qint64> ownCounts;
+    // Told of every clip a copy produced.
+    std::function<void(const Clip&)> onCapture;
+
+private:
+    Store& store_;
+    Pasteboard& pb_;
+    Workspace& workspace_;
+    qint64 lastCount_ = 0;
+    std::optional<QString> prevFront_;
+    QTimer* timer_ = nullptr;
+};
