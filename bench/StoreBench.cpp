@@ -1,0 +1,138 @@
+// The store's hot paths against their floors: recording (with its durable save)
+// against writing the same number of bytes durably; search against a plain byte
+// search of the same texts; opening a store against the targets.
+#include "BenchReport.h"
+#include "HistoryFixture.h"
+
+#include "store/Document.h"
+#include "store/Prefs.h"
+#include "store/PrivateFile.h"
+#include "store/Store.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+const char* const queryTerms[] = {"budget", "会議"};
+
+struct Bench {
+    QTemporaryDir dir;
+    QSettings settings{dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
+    std::unique_ptr<Store> store;
+
+    explicit Bench(int count)
+    {
+        Prefs::setD(&settings);
+        Prefs::setMaxCount(0);
+        Prefs::setKeepDays(0);
+        HistoryFixture::write(dir.filePath(QStringLiteral("history")), HistoryFixture::clips(count));
+        store = std::make_unique<Store>(dir.filePath(QStringLiteral("history")));
+    }
+    ~Bench() { Prefs::setD(nullptr); }
+};
+
+void BM_AddAndSave(benchmark::State& state)
+{
+    Bench bench(int(state.range(0)));
+    int serial = 0;
+    for (auto _ : state) {
+        Captured captured;
+        captured.text = QStringLiteral("a new copy number %1").arg(++serial);
+        benchmark::DoNotOptimize(bench.store->add(captured));
+    }
+}
+
+void BM_AddAndSaveFloor(benchmark::State& state)
+{
+    Bench bench(int(state.range(0)));
+    const QByteArray bytes = DocumentCodec::encode(bench.store->clips(), bench.store->boards());
+    const QString path = bench.dir.filePath(QStringLiteral("floor.json"));
+    for (auto _ : state)
+        PrivateFile::write(bytes, path);
+    state.counters["bytes"] = double(bytes.size());
+}
+
+void BM_List(benchmark::State& state)
+{
+    Bench bench(int(state.range(0)));
+    const QString query = QString::fromUtf8(queryTerms[0]) + QLatin1Char(' ') + QString::fromUtf8(queryTerms[1]);
+    bench.store->list(std::nullopt, query);  // the first search folds each clip once
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench.store->list(std::nullopt, query));
+}
+
+void BM_ListFloor(benchmark::State& state)
+{
+    Bench bench(int(state.range(0)));
+    QList<QByteArray> texts;
+    for (const Clip& clip : bench.store->clips())
+        texts.append(clip.text.toUtf8());
+    for (auto _ : state) {
+        int found = 0;
+        for (const QByteArray& text : texts) {
+            bool all = true;
+            for (const char* term : queryTerms)
+                all = all && ::memmem(text.constData(), size_t(text.size()), term, std::strlen(term));
+            found += all;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+}
+
+void BM_CreateStore(benchmark::State& state)
+{
+    Bench bench(int(state.range(0)));
+    const QString root = bench.dir.filePath(QStringLiteral("history"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Store(root).clips().size());
+}
+
+const auto options = [](benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+};
+BENCHMARK(BM_AddAndSave)->Arg(1000)->Arg(5000)->Arg(100000)->Apply(options);
+BENCHMARK(BM_AddAndSaveFloor)->Arg(1000)->Arg(5000)->Arg(100000)->Apply(options);
+BENCHMARK(BM_List)->Arg(5000)->Arg(100000)->Apply(options);
+BENCHMARK(BM_ListFloor)->Arg(5000)->Arg(100000)->Apply(options);
+BENCHMARK(BM_CreateStore)->Arg(5000)->Arg(100000)->Apply(options);
+
+void line(const MedianCollector& r, const char* what, const std::string& run, const std::string& floor, double limit)
+{
+    const double figure = r.median(run);
+    const double base = r.median(floor);
+    if (figure < 0 || base <= 0)
+        return;
+    std::printf("%-34s %9.3f ms  floor %9.3f ms  ratio %5.2f  (target <= %.1f)  %s\n", what, figure, base,
+        figure / base, limit, figure / base <= limit ? "ok" : "MISSED");
+}
+
+void target(const MedianCollector& r, const char* what, const std::string& run, double limitMs)
+{
+    const double figure = r.median(run);
+    if (figure < 0)
+        return;
+    std::printf("%-34s %9.3f ms  target <= %.0f ms  %s\n", what, figure, limitMs, figure <= limitMs ? "ok" : "MISSED");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const MedianCollector& r = runBenchmarks(argc, argv);
+    std::printf("\nmedians against their floors:\n");
+    line(r, "add+save, 1,000 clips", "BM_AddAndSave/1000", "BM_AddAndSaveFloor/1000", 1.5);
+    line(r, "add+save, 5,000 clips", "BM_AddAndSave/5000", "BM_AddAndSaveFloor/5000", 1.5);
+    line(r, "add+save, 100,000 clips", "BM_AddAndSave/100000", "BM_AddAndSaveFloor/100000", 1.5);
+    line(r, "list, two terms, 5,000 clips", "BM_List/5000", "BM_ListFloor/5000", 3);
+    line(r, "list, two terms, 100,000 clips", "BM_List/100000", "BM_ListFloor/100000", 3);
+    target(r, "create store, 5,000 clips", "BM_CreateStore/5000", 30);
+    target(r, "create store, 100,000 clips", "BM_CreateStore/100000", 500);
+    return 0;
+}
