@@ -41,6 +41,9 @@ void BM_AddAndSave(benchmark::State& state)
 {
     Bench bench(int(state.range(0)));
     int serial = 0;
+    // The first save after opening derives every clip's piece of the document;
+    // the figure is the steady cost of a copy after that.
+    bench.store->add(Captured{Kind::text, QStringLiteral("warm-up")});
     for (auto _ : state) {
         Captured captured;
         captured.text = QStringLiteral("a new copy number %1").arg(++serial);

@@ -56,5 +56,10 @@ struct Captured {
     bool operator==(const Captured&) const = default;
 };
 
+// Clips are moved by memcpy inside QList (their members hold no pointers into
+// themselves), so taking one out and putting it in front stays cheap in a long history.
+Q_DECLARE_TYPEINFO(Clip, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Board, Q_RELOCATABLE_TYPE);
+
 // Upper-case 8-4-4-4-12 form, the one the history document uses.
 QString uuidText(const QUuid& id);

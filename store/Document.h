@@ -5,8 +5,10 @@
 #include "store/Clip.h"
 
 #include <QByteArray>
+#include <QAnyStringView>
 #include <QList>
 
+#include <functional>
 #include <optional>
 
 struct Document {
@@ -19,9 +21,14 @@ struct Document {
 namespace DocumentCodec {
 
 QByteArray encode(const QList<Clip>& clips, const QList<Board>& boards);
+// The same into `out`, reusing its memory, with each clip's JSON object from
+// `clipJson` (which the store caches).
+void encodeInto(QByteArray& out, const QList<Clip>& clips, const QList<Board>& boards,
+    const std::function<QByteArray(const Clip&)>& clipJson);
+QByteArray encodeClip(const Clip& clip);
 std::optional<Document> decode(const QByteArray& bytes);
 
 // The strict 36-character form, either letter case; nothing else is a UUID here.
-std::optional<QUuid> parseUuid(QStringView text);
+std::optional<QUuid> parseUuid(QAnyStringView text);
 
 }  // namespace DocumentCodec

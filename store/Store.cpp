@@ -71,6 +71,7 @@ void Store::load()
         if (document) {
             clips_ = document->clips;
             boards_ = document->boards;
+            cache_.reserve(clips_.size());
             return;
         }
     }
@@ -128,7 +129,8 @@ void Store::save()
 {
     if (saveBlocked_)
         return;
-    PrivateFile::write(DocumentCodec::encode(clips_, boards_), root_ + QLatin1Char('/') + documentName);
+    DocumentCodec::encodeInto(saveBuffer_, clips_, boards_, [this](const Clip& clip) { return cache_.json(clip); });
+    PrivateFile::write(saveBuffer_, root_ + QLatin1Char('/') + documentName);
 }
 
 QString Store::imagePath(const QString& name) const
@@ -173,7 +175,7 @@ void Store::deleteBlobs(const Clip& clip)
         QFile::remove(imagePath(*clip.image));
     if (clip.rich)
         QFile::remove(richPath(*clip.rich));
-    searchTexts_.remove(clip.id);
+    cache_.forget(clip.id);
 }
 
 Clip Store::add(const Captured& captured, double now)
@@ -200,7 +202,6 @@ Clip Store::add(const Captured& captured, double now)
             PrivateFile::write(*captured.rtf, richPath(name));
             clip.rich = name;
         }
-        searchTexts_.remove(clip.id);
     } else {
         clip.id = QUuid::createUuid();
         clip.kind = captured.kind;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "store/Clip.h"
+#include "store/ClipCache.h"
 #include "store/Clock.h"
 
 #include <QHash>
@@ -67,7 +68,6 @@ private:
     void deleteBlobs(const Clip& clip);
     QString imagePath(const QString& name) const;
     QString richPath(const QString& name) const;
-    const QByteArray& searchText(const Clip& clip) const;
 
     QString root_;
     QList<Clip> clips_;
@@ -78,7 +78,8 @@ private:
     // replace the user's history with an empty one, so nothing is saved.
     bool saveBlocked_ = false;
     std::optional<QString> corruptName_;
-    // Folded searchable text per clip id, filled by the first search that needs it
-    // and dropped whenever a searched field changes or the clip goes.
-    mutable QHash<QUuid, QByteArray> searchTexts_;
+    // Each clip's document piece and search text, derived once while it is unchanged.
+    mutable ClipCache cache_;
+    // Kept between saves: a large history is written without new memory each time.
+    QByteArray saveBuffer_;
 };

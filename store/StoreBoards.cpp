@@ -91,6 +91,5 @@ void Store::rename(const QUuid& id, const std::optional<QString>& title)
         return;
     Clip& clip = clips_[index];
     clip.title = title && !title->isEmpty() ? title : std::nullopt;
-    searchTexts_.remove(id);
     save();
 }

@@ -3,6 +3,8 @@
 
 #include "store/SearchFold.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 namespace {
@@ -31,17 +33,6 @@ bool contains(const QByteArray& haystack, const QByteArray& needle)
 
 }  // namespace
 
-const QByteArray& Store::searchText(const Clip& clip) const
-{
-    auto it = searchTexts_.find(clip.id);
-    if (it == searchTexts_.end()) {
-        const QString searched = clip.text + QLatin1Char('\n') + clip.title.value_or(QString()) + QLatin1Char('\n')
-            + clip.appName.value_or(QString());
-        it = searchTexts_.insert(clip.id, SearchFold::fold(searched));
-    }
-    return *it;
-}
-
 QList<Clip> Store::list(const std::optional<QUuid>& board, const QString& query) const
 {
     const QStringView trimmed = trimmedBlanks(query);
@@ -55,7 +46,7 @@ QList<Clip> Store::list(const std::optional<QUuid>& board, const QString& query)
         if (clip.board != board)
             continue;
         if (!terms.isEmpty()) {
-            const QByteArray& text = searchText(clip);
+            const QByteArray& text = cache_.searchText(clip);
             const bool all = std::all_of(terms.cbegin(), terms.cend(), [&](const QByteArray& term) { return contains(text, term); });
             if (!all)
                 continue;

@@ -111,10 +111,34 @@ TEST(Document, RejectsTheWholeDocument)
         {"board not a UUID", withClip(R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","kind":"text","text":"t","sig":"t","date":1,"board":"x"})")},
         {"clip not an object", withClip("3")},
         {"board color fractional", QByteArray(R"({"clips":[],"boards":[{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"n","color":0.5}]})")},
+        {"raw control character in a string", withClip("{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"kind\":\"text\",\"text\":\"a\x01\",\"sig\":\"t\",\"date\":1}")},
+        {"invalid UTF-8", withClip("{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"kind\":\"text\",\"text\":\"\xff\",\"sig\":\"t\",\"date\":1}")},
+        {"trailing garbage", QByteArray(R"({"clips":[],"boards":[]} x)")},
+        {"unknown member malformed", QByteArray(R"({"clips":[],"boards":[],"x":[1,}")")},
+        {"deeply nested unknown member", QByteArray(R"({"clips":[],"boards":[],"x":)") + QByteArray(5000, '[') + QByteArray(5000, ']') + "}"},
         {"board name missing", QByteArray(R"({"clips":[],"boards":[{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","color":0}]})")},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(DocumentCodec::decode(c.bytes)) << c.rule;
+}
+
+TEST(Document, OddTextsSurviveARoundTrip)
+{
+    Clip clip;
+    clip.id = clipId;
+    clip.text = QString(QChar(0xDE8B)) + QStringLiteral("\u0000\u001F😀\"\\/");
+    clip.sig = QString(QChar(0xD800));
+    clip.date = -1e300;
+    const auto decoded = DocumentCodec::decode(DocumentCodec::encode({clip}, {}));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->clips.value(0), clip);
+
+    const auto escaped = DocumentCodec::decode(withClip(
+        R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","kind":"text","text":"\ud83d\ude00\u00e9\/","sig":"t","date":1e2,"width":2.0,"text":"last wins"})"));
+    ASSERT_TRUE(escaped);
+    EXPECT_EQ(escaped->clips.value(0).text, QStringLiteral("last wins"));
+    EXPECT_EQ(escaped->clips.value(0).width, 2);
+    EXPECT_EQ(escaped->clips.value(0).date, 100);
 }
 
 TEST(Document, FilesAreTheNonEmptyLinesOfAFileClip)

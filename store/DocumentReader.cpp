@@ -1,0 +1,506 @@
+// Reading the history document: a strict JSON reader that builds the clips
+// directly. Any fault anywhere rejects the whole document.
+#include "store/Document.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace {
+
+class Reader {
+public:
+    explicit Reader(const QByteArray& bytes)
+        : p(bytes.constData())
+        , end(bytes.constData() + bytes.size())
+    {
+    }
+
+    std::optional<Document> document()
+    {
+        Document document;
+        bool haveClips = false;
+        bool haveBoards = false;
+        const bool ok = object([&](std::string_view key) {
+            if (key == "clips") {
+                haveClips = true;
+                document.clips.clear();
+                return array([&] {
+                    Clip clip;
+                    if (!this->clip(clip))
+                        return false;
+                    document.clips.append(std::move(clip));
+                    return true;
+                });
+            }
+            if (key == "boards") {
+                haveBoards = true;
+                document.boards.clear();
+                return array([&] {
+                    Board board;
+                    if (!this->board(board))
+                        return false;
+                    document.boards.append(std::move(board));
+                    return true;
+                });
+            }
+            return skipValue(0);
+        });
+        skipBlanks();
+        if (!ok || p != end || !haveClips || !haveBoards)
+            return std::nullopt;
+        return document;
+    }
+
+private:
+    enum Field : unsigned { fId = 1, fKind = 2, fText = 4, fSig = 8, fDate = 16, fName = 32, fColor = 64 };
+
+    bool clip(Clip& clip)
+    {
+        unsigned seen = 0;
+        const bool ok = object([&](std::string_view key) {
+            if (key == "id")
+                return (seen |= fId, uuid(clip.id));
+            if (key == "kind") {
+                QString text;
+                if (!string(text))
+                    return false;
+                const auto kind = kindFromText(text);
+                seen |= fKind;
+                return kind && (clip.kind = *kind, true);
+            }
+            if (key == "text")
+                return (seen |= fText, string(clip.text));
+            if (key == "sig")
+                return (seen |= fSig, string(clip.sig));
+            if (key == "date")
+                return (seen |= fDate, number(clip.date));
+            if (key == "rich")
+                return optionalString(clip.rich);
+            if (key == "image")
+                return optionalString(clip.image);
+            if (key == "app")
+                return optionalString(clip.app);
+            if (key == "appName")
+                return optionalString(clip.appName);
+            if (key == "title")
+                return optionalString(clip.title);
+            if (key == "width")
+                return optionalInteger(clip.width);
+            if (key == "height")
+                return optionalInteger(clip.height);
+            if (key == "board") {
+                clip.board.reset();
+                if (null())
+                    return true;
+                QUuid id;
+                return uuid(id) && (clip.board = id, true);
+            }
+            return skipValue(0);
+        });
+        if (clip.title && clip.title->isEmpty())
+            clip.title.reset();
+        return ok && seen == (fId | fKind | fText | fSig | fDate);
+    }
+
+    bool board(Board& board)
+    {
+        unsigned seen = 0;
+        const bool ok = object([&](std::string_view key) {
+            if (key == "id")
+                return (seen |= fId, uuid(board.id));
+            if (key == "name")
+                return (seen |= fName, string(board.name));
+            if (key == "color")
+                return (seen |= fColor, integer(board.color));
+            return skipValue(0);
+        });
+        return ok && seen == (fId | fName | fColor);
+    }
+
+    // Structure. `member` is called with each key, positioned at its value.
+    template <typename Member>
+    bool object(Member member)
+    {
+        skipBlanks();
+        if (!take('{'))
+            return false;
+        skipBlanks();
+        if (take('}'))
+            return true;
+        for (;;) {
+            skipBlanks();
+            QByteArray key;
+            if (!rawString(key))
+                return false;
+            skipBlanks();
+            if (!take(':'))
+                return false;
+            skipBlanks();
+            if (!member(std::string_view(key.constData(), size_t(key.size()))))
+                return false;
+            skipBlanks();
+            if (take('}'))
+                return true;
+            if (!take(','))
+                return false;
+        }
+    }
+
+    template <typename Element>
+    bool array(Element element)
+    {
+        skipBlanks();
+        if (!take('['))
+            return false;
+        skipBlanks();
+        if (take(']'))
+            return true;
+        for (;;) {
+            skipBlanks();
+            if (!element())
+                return false;
+            skipBlanks();
+            if (take(']'))
+                return true;
+            if (!take(','))
+                return false;
+        }
+    }
+
+    // Unknown members are checked for well-formedness and passed over.
+    bool skipValue(int depth)
+    {
+        if (depth > 256)
+            return false;
+        skipBlanks();
+        if (p == end)
+            return false;
+        switch (*p) {
+        case '{':
+            return object([&](std::string_view) { return skipValue(depth + 1); });
+        case '[':
+            return array([&] { return skipValue(depth + 1); });
+        case '"': {
+            QByteArray ignored;
+            return rawString(ignored);
+        }
+        case 't': return word("true");
+        case 'f': return word("false");
+        case 'n': return word("null");
+        default: {
+            double ignored;
+            return number(ignored);
+        }
+        }
+    }
+
+    // Values.
+    bool null()
+    {
+        return word("null");
+    }
+
+    bool optionalString(std::optional<QString>& into)
+    {
+        into.reset();
+        if (null())
+            return true;
+        QString text;
+        return string(text) && (into = std::move(text), true);
+    }
+
+    bool optionalInteger(std::optional<qint64>& into)
+    {
+        into.reset();
+        if (null())
+            return true;
+        qint64 value = 0;
+        return integer(value) && (into = value, true);
+    }
+
+    bool uuid(QUuid& into)
+    {
+        QByteArray text;
+        if (!rawString(text))
+            return false;
+        const auto id = DocumentCodec::parseUuid(QLatin1StringView(text));
+        return id && (into = *id, true);
+    }
+
+    bool string(QString& into)
+    {
+        QByteArray utf8;
+        if (!rawString(utf8))
+            return false;
+        into = decodeUtf8(utf8);
+        return valid;
+    }
+
+    // A number's extent, per the JSON grammar.
+    bool numberText(std::string_view& text, bool& whole)
+    {
+        const char* start = p;
+        whole = true;
+        take('-');
+        if (take('0')) {
+        } else if (!digits()) {
+            return false;
+        }
+        if (take('.')) {
+            whole = false;
+            if (!digits())
+                return false;
+        }
+        if (p != end && (*p == 'e' || *p == 'E')) {
+            whole = false;
+            ++p;
+            if (!take('+'))
+                take('-');
+            if (!digits())
+                return false;
+        }
+        text = std::string_view(start, size_t(p - start));
+        return true;
+    }
+
+    bool number(double& into)
+    {
+        std::string_view text;
+        bool whole = false;
+        if (!numberText(text, whole))
+            return false;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), into);
+        // Out of range is still a number: it reads as infinity like any JSON reader's.
+        if (result.ec == std::errc::result_out_of_range)
+            into = text.front() == '-' ? -HUGE_VAL : HUGE_VAL;
+        return std::isfinite(into) || result.ec == std::errc::result_out_of_range;
+    }
+
+    // A whole number that fits 64 bits; 1e3 and 2.0 count, 1.5 does not.
+    bool integer(qint64& into)
+    {
+        const char* start = p;
+        std::string_view text;
+        bool whole = false;
+        if (!numberText(text, whole))
+            return false;
+        if (whole)
+            return std::from_chars(text.data(), text.data() + text.size(), into).ec == std::errc();
+        p = start;
+        double value = 0;
+        if (!number(value) || std::trunc(value) != value || value < -9223372036854775808.0 || value >= 9223372036854775808.0)
+            return false;
+        into = qint64(value);
+        return true;
+    }
+
+    // A JSON string's content with its escapes resolved, as UTF-8 (lone
+    // surrogates from \u escapes are kept as their three-byte form and
+    // restored when decoded).
+    bool rawString(QByteArray& into)
+    {
+        if (!take('"'))
+            return false;
+        const char* run = p;
+        for (;;) {
+            if (p == end)
+                return false;
+            const auto c = static_cast<unsigned char>(*p);
+            if (c == '"') {
+                into.append(run, p - run);
+                ++p;
+                return true;
+            }
+            if (c < 0x20)
+                return false;
+            if (c != '\\') {
+                ++p;
+                continue;
+            }
+            into.append(run, p - run);
+            ++p;
+            if (p == end)
+                return false;
+            switch (*p++) {
+            case '"': into.append('"'); break;
+            case '\\': into.append('\\'); break;
+            case '/': into.append('/'); break;
+            case 'b': into.append('\b'); break;
+            case 'f': into.append('\f'); break;
+            case 'n': into.append('\n'); break;
+            case 'r': into.append('\r'); break;
+            case 't': into.append('\t'); break;
+            case 'u': {
+                char32_t unit = 0;
+                if (!hex4(unit))
+                    return false;
+                if (QChar::isHighSurrogate(unit) && end - p >= 6 && p[0] == '\\' && p[1] == 'u') {
+                    const char* back = p;
+                    p += 2;
+                    char32_t low = 0;
+                    if (hex4(low) && QChar::isLowSurrogate(low))
+                        unit = QChar::surrogateToUcs4(char16_t(unit), char16_t(low));
+                    else
+                        p = back;
+                }
+                appendUtf8(into, unit);
+                break;
+            }
+            default: return false;
+            }
+            run = p;
+        }
+    }
+
+    bool hex4(char32_t& into)
+    {
+        if (end - p < 4)
+            return false;
+        for (int i = 0; i < 4; ++i) {
+            const char c = *p++;
+            int digit = 0;
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+            else
+                return false;
+            into = into * 16 + char32_t(digit);
+        }
+        return true;
+    }
+
+    static void appendUtf8(QByteArray& out, char32_t c)
+    {
+        if (c < 0x80) {
+            out.append(char(c));
+        } else if (c < 0x800) {
+            out.append(char(0xC0 | (c >> 6))).append(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.append(char(0xE0 | (c >> 12))).append(char(0x80 | ((c >> 6) & 0x3F))).append(char(0x80 | (c & 0x3F)));
+        } else {
+            out.append(char(0xF0 | (c >> 18))).append(char(0x80 | ((c >> 12) & 0x3F)));
+            out.append(char(0x80 | ((c >> 6) & 0x3F))).append(char(0x80 | (c & 0x3F)));
+        }
+    }
+
+    // Strict UTF-8, except that encoded surrogates (which only the \u escapes
+    // above produce inside this reader) become the lone UTF-16 units they were.
+    QString decodeUtf8(const QByteArray& utf8)
+    {
+        QString out(utf8.size(), Qt::Uninitialized);
+        char16_t* o = reinterpret_cast<char16_t*>(out.data());
+        const auto* s = reinterpret_cast<const unsigned char*>(utf8.constData());
+        const auto* const e = s + utf8.size();
+        while (s != e) {
+            const unsigned char c = *s;
+            if (c < 0x80) {
+                *o++ = c;
+                ++s;
+                continue;
+            }
+            int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+            if (length == 0 || c > 0xF4 || e - s < length) {
+                valid = false;
+                return {};
+            }
+            char32_t scalar = c & (0x7F >> length);
+            for (int i = 1; i < length; ++i) {
+                if ((s[i] & 0xC0) != 0x80) {
+                    valid = false;
+                    return {};
+                }
+                scalar = (scalar << 6) | (s[i] & 0x3F);
+            }
+            static const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+            if (scalar < smallest[length] || scalar > 0x10FFFF) {
+                valid = false;
+                return {};
+            }
+            s += length;
+            if (scalar >= 0x10000) {
+                *o++ = QChar::highSurrogate(scalar);
+                *o++ = QChar::lowSurrogate(scalar);
+            } else {
+                *o++ = char16_t(scalar);
+            }
+        }
+        out.truncate(o - reinterpret_cast<char16_t*>(out.data()));
+        return out;
+    }
+
+    bool digits()
+    {
+        const char* start = p;
+        while (p != end && *p >= '0' && *p <= '9')
+            ++p;
+        return p != start;
+    }
+
+    bool word(std::string_view text)
+    {
+        if (size_t(end - p) < text.size() || std::string_view(p, text.size()) != text)
+            return false;
+        p += text.size();
+        return true;
+    }
+
+    bool take(char c)
+    {
+        if (p == end || *p != c)
+            return false;
+        ++p;
+        return true;
+    }
+
+    void skipBlanks()
+    {
+        while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
+            ++p;
+    }
+
+    const char* p;
+    const char* const end;
+    bool valid = true;
+};
+
+bool isHex(char32_t u)
+{
+    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+}
+
+template <typename View>
+bool hasUuidForm(View text)
+{
+    if (text.size() != 36)
+        return false;
+    for (qsizetype i = 0; i < 36; ++i) {
+        const char32_t c = char32_t(QChar(text[i]).unicode());
+        const bool hyphenPlace = i == 8 || i == 13 || i == 18 || i == 23;
+        if (hyphenPlace ? c != '-' : !isHex(c))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace DocumentCodec {
+
+std::optional<Document> decode(const QByteArray& bytes)
+{
+    return Reader(bytes).document();
+}
+
+std::optional<QUuid> parseUuid(QAnyStringView text)
+{
+    const bool form = text.visit([](auto view) { return hasUuidForm(view); });
+    if (!form)
+        return std::nullopt;
+    return QUuid::fromString(text);
+}
+
+}  // namespace DocumentCodec

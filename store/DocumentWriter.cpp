@@ -1,0 +1,216 @@
+// Writing the history document. Hand-written because the whole document is
+// rewritten on every change: this writes UTF-8 straight into one buffer.
+#include "store/Document.h"
+
+#include <charconv>
+
+namespace {
+
+class Writer {
+public:
+    // Writes into `buffer` from its start, using the room it already has.
+    explicit Writer(QByteArray& buffer)
+        : buffer(buffer)
+    {
+        buffer.resize(buffer.capacity());
+    }
+    ~Writer() { buffer.truncate(used); }
+
+    void bytes(const QByteArray& piece) { raw(std::string_view(piece.constData(), size_t(piece.size()))); }
+    void raw(std::string_view text)
+    {
+        char* out = room(qsizetype(text.size()));
+        std::memcpy(out, text.data(), text.size());
+        used += qsizetype(text.size());
+    }
+    void key(std::string_view name, bool first = false)
+    {
+        raw(first ? "\"" : ",\"");
+        raw(name);
+        raw("\":");
+    }
+    void field(std::string_view name, const QString& text, bool first = false)
+    {
+        key(name, first);
+        string(text);
+    }
+    void field(std::string_view name, const std::optional<QString>& text)
+    {
+        if (text)
+            field(name, *text);
+    }
+    void field(std::string_view name, const std::optional<qint64>& value)
+    {
+        if (value) {
+            key(name);
+            number(*value);
+        }
+    }
+    void field(std::string_view name, const QUuid& id, bool first = false)
+    {
+        key(name, first);
+        uuid(id);
+    }
+    template <typename Number>
+    void number(Number value)
+    {
+        // to_chars gives the shortest text that reads back as the same double.
+        char* out = room(32);
+        used += std::to_chars(out, out + 32, value).ptr - out;
+    }
+
+private:
+    char* room(qsizetype extra)
+    {
+        if (used + extra > buffer.size())
+            buffer.resize(std::max(buffer.size() * 2, used + extra + 4096));
+        return buffer.data() + used;
+    }
+
+    void uuid(const QUuid& id)
+    {
+        static const char hex[] = "0123456789ABCDEF";
+        const QByteArray bytes = id.toRfc4122();
+        char* out = room(38);
+        *out++ = '"';
+        for (int i = 0; i < 16; ++i) {
+            if (i == 4 || i == 6 || i == 8 || i == 10)
+                *out++ = '-';
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            *out++ = hex[byte >> 4];
+            *out++ = hex[byte & 0xF];
+        }
+        *out++ = '"';
+        used += 38;
+    }
+
+    void string(const QString& text)
+    {
+        static const char hex[] = "0123456789abcdef";
+        // At most six bytes per UTF-16 unit (a \uXXXX escape), plus the quotes.
+        char* const start = room(text.size() * 6 + 2);
+        char* out = start;
+        *out++ = '"';
+        const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+        const char16_t* const end = p + text.size();
+        const auto escape = [&](char16_t unit) {
+            *out++ = '\\';
+            *out++ = 'u';
+            for (int shift = 12; shift >= 0; shift -= 4)
+                *out++ = hex[(unit >> shift) & 0xF];
+        };
+        while (p != end) {
+            const char16_t c = *p++;
+            if (c < 0x80) {
+                if (c >= 0x20 && c != '"' && c != '\\') {
+                    *out++ = char(c);
+                    continue;
+                }
+                switch (c) {
+                case '"': *out++ = '\\'; *out++ = '"'; break;
+                case '\\': *out++ = '\\'; *out++ = '\\'; break;
+                case '\n': *out++ = '\\'; *out++ = 'n'; break;
+                case '\r': *out++ = '\\'; *out++ = 'r'; break;
+                case '\t': *out++ = '\\'; *out++ = 't'; break;
+                default: escape(c);
+                }
+            } else if (c < 0x800) {
+                *out++ = char(0xC0 | (c >> 6));
+                *out++ = char(0x80 | (c & 0x3F));
+            } else if (QChar::isHighSurrogate(c) && p != end && QChar::isLowSurrogate(*p)) {
+                const char32_t scalar = QChar::surrogateToUcs4(c, *p++);
+                *out++ = char(0xF0 | (scalar >> 18));
+                *out++ = char(0x80 | ((scalar >> 12) & 0x3F));
+                *out++ = char(0x80 | ((scalar >> 6) & 0x3F));
+                *out++ = char(0x80 | (scalar & 0x3F));
+            } else if (QChar::isSurrogate(c)) {
+                // A lone surrogate has no UTF-8 form; the escape keeps it exactly.
+                escape(c);
+            } else {
+                *out++ = char(0xE0 | (c >> 12));
+                *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
+            }
+        }
+        *out++ = '"';
+        used += out - start;
+    }
+
+    QByteArray& buffer;
+    qsizetype used = 0;
+};
+
+void writeClip(Writer& w, const Clip& clip)
+{
+    w.raw("{");
+    w.field("id", clip.id, true);
+    w.field("kind", kindText(clip.kind));
+    w.field("text", clip.text);
+    w.field("sig", clip.sig);
+    w.field("rich", clip.rich);
+    w.field("image", clip.image);
+    w.field("width", clip.width);
+    w.field("height", clip.height);
+    w.field("app", clip.app);
+    w.field("appName", clip.appName);
+    w.key("date");
+    w.number(clip.date);
+    if (clip.board)
+        w.field("board", *clip.board);
+    w.field("title", clip.title);
+    w.raw("}");
+}
+
+void writeBoard(Writer& w, const Board& board)
+{
+    w.raw("{");
+    w.field("id", board.id, true);
+    w.field("name", board.name);
+    w.key("color");
+    w.number(board.color);
+    w.raw("}");
+}
+
+}  // namespace
+
+namespace DocumentCodec {
+
+QByteArray encodeClip(const Clip& clip)
+{
+    // Written into reused scratch room, then copied out at its exact size: the
+    // writer asks for worst-case room, which a cached piece must not keep.
+    static QByteArray scratch;
+    {
+        Writer w(scratch);
+        writeClip(w, clip);
+    }
+    return QByteArray(scratch.constData(), scratch.size());
+}
+
+QByteArray encode(const QList<Clip>& clips, const QList<Board>& boards)
+{
+    QByteArray out;
+    encodeInto(out, clips, boards, encodeClip);
+    return out;
+}
+
+void encodeInto(QByteArray& out, const QList<Clip>& clips, const QList<Board>& boards,
+    const std::function<QByteArray(const Clip&)>& clipJson)
+{
+    Writer w(out);
+    w.raw("{\"clips\":[");
+    for (qsizetype i = 0; i < clips.size(); ++i) {
+        if (i > 0)
+            w.raw(",");
+        w.bytes(clipJson(clips[i]));
+    }
+    w.raw("],\"boards\":[");
+    for (qsizetype i = 0; i < boards.size(); ++i) {
+        if (i > 0)
+            w.raw(",");
+        writeBoard(w, boards[i]);
+    }
+    w.raw("]}");
+}
+
+}  // namespace DocumentCodec
