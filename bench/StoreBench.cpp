@@ -43,7 +43,9 @@ void BM_AddAndSave(benchmark::State& state)
     int serial = 0;
     // The first save after opening derives every clip's piece of the document;
     // the figure is the steady cost of a copy after that.
-    bench.store->add(Captured{Kind::text, QStringLiteral("warm-up")});
+    Captured warmUp;
+    warmUp.text = QStringLiteral("warm-up");
+    bench.store->add(warmUp);
     for (auto _ : state) {
         Captured captured;
         captured.text = QStringLiteral("a new copy number %1").arg(++serial);
