@@ -16,5 +16,5 @@ for target in document; do
     echo "fuzzing $target found a failure (crash input saved in $(pwd))" >&2
     exit 1
   fi
-  grep -E '^stat::number_of_executed_runs' "$build/fuzz-$target.log" || true
+  grep -E '^stat::number_of_executed_units' "$build/fuzz-$target.log" || true
 done

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -130,14 +131,16 @@ private:
             return true;
         for (;;) {
             skipBlanks();
-            QByteArray key;
-            if (!rawString(key))
+            std::string_view key;
+            if (!span(key))
                 return false;
+            // The member may read strings into the scratch room the key is in.
+            const std::string keyText(key);
             skipBlanks();
             if (!take(':'))
                 return false;
             skipBlanks();
-            if (!member(std::string_view(key.constData(), size_t(key.size()))))
+            if (!member(std::string_view(keyText)))
                 return false;
             skipBlanks();
             if (take('}'))
@@ -182,8 +185,8 @@ private:
         case '[':
             return array([&] { return skipValue(depth + 1); });
         case '"': {
-            QByteArray ignored;
-            return rawString(ignored);
+            std::string_view ignored;
+            return span(ignored);
         }
         case 't': return word("true");
         case 'f': return word("false");
@@ -221,17 +224,17 @@ private:
 
     bool uuid(QUuid& into)
     {
-        QByteArray text;
-        if (!rawString(text))
+        std::string_view text;
+        if (!span(text))
             return false;
-        const auto id = DocumentCodec::parseUuid(QLatin1StringView(text));
+        const auto id = DocumentCodec::parseUuid(QLatin1StringView(text.data(), qsizetype(text.size())));
         return id && (into = *id, true);
     }
 
     bool string(QString& into)
     {
-        QByteArray utf8;
-        if (!rawString(utf8))
+        std::string_view utf8;
+        if (!span(utf8))
             return false;
         into = decodeUtf8(utf8);
         return valid;
@@ -295,42 +298,52 @@ private:
         return true;
     }
 
-    // A JSON string's content with its escapes resolved, as UTF-8 (lone
-    // surrogates from \u escapes are kept as their three-byte form and
-    // restored when decoded).
-    bool rawString(QByteArray& into)
+    // A JSON string's content as UTF-8: a view into the document when it has no
+    // escapes, else into scratch room with the escapes resolved (lone
+    // surrogates from \u escapes are kept in their three-byte form and restored
+    // when decoded). The view lasts until the next string is read.
+    bool span(std::string_view& into)
     {
         if (!take('"'))
             return false;
-        const char* run = p;
+        const char* const start = p;
+        while (p != end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20)
+            ++p;
+        if (p == end || static_cast<unsigned char>(*p) < 0x20)
+            return false;
+        if (*p == '"') {
+            into = std::string_view(start, size_t(p - start));
+            ++p;
+            return true;
+        }
+        scratch.assign(start, size_t(p - start));
         for (;;) {
             if (p == end)
                 return false;
             const auto c = static_cast<unsigned char>(*p);
             if (c == '"') {
-                into.append(run, p - run);
                 ++p;
+                into = scratch;
                 return true;
             }
             if (c < 0x20)
                 return false;
+            ++p;
             if (c != '\\') {
-                ++p;
+                scratch.push_back(char(c));
                 continue;
             }
-            into.append(run, p - run);
-            ++p;
             if (p == end)
                 return false;
             switch (*p++) {
-            case '"': into.append('"'); break;
-            case '\\': into.append('\\'); break;
-            case '/': into.append('/'); break;
-            case 'b': into.append('\b'); break;
-            case 'f': into.append('\f'); break;
-            case 'n': into.append('\n'); break;
-            case 'r': into.append('\r'); break;
-            case 't': into.append('\t'); break;
+            case '"': scratch.push_back('"'); break;
+            case '\\': scratch.push_back('\\'); break;
+            case '/': scratch.push_back('/'); break;
+            case 'b': scratch.push_back('\b'); break;
+            case 'f': scratch.push_back('\f'); break;
+            case 'n': scratch.push_back('\n'); break;
+            case 'r': scratch.push_back('\r'); break;
+            case 't': scratch.push_back('\t'); break;
             case 'u': {
                 char32_t unit = 0;
                 if (!hex4(unit))
@@ -344,12 +357,11 @@ private:
                     else
                         p = back;
                 }
-                appendUtf8(into, unit);
+                appendUtf8(scratch, unit);
                 break;
             }
             default: return false;
             }
-            run = p;
         }
     }
 
@@ -373,27 +385,32 @@ private:
         return true;
     }
 
-    static void appendUtf8(QByteArray& out, char32_t c)
+    static void appendUtf8(std::string& out, char32_t c)
     {
         if (c < 0x80) {
-            out.append(char(c));
+            out += char(c);
         } else if (c < 0x800) {
-            out.append(char(0xC0 | (c >> 6))).append(char(0x80 | (c & 0x3F)));
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
         } else if (c < 0x10000) {
-            out.append(char(0xE0 | (c >> 12))).append(char(0x80 | ((c >> 6) & 0x3F))).append(char(0x80 | (c & 0x3F)));
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
         } else {
-            out.append(char(0xF0 | (c >> 18))).append(char(0x80 | ((c >> 12) & 0x3F)));
-            out.append(char(0x80 | ((c >> 6) & 0x3F))).append(char(0x80 | (c & 0x3F)));
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
         }
     }
 
     // Strict UTF-8, except that encoded surrogates (which only the \u escapes
     // above produce inside this reader) become the lone UTF-16 units they were.
-    QString decodeUtf8(const QByteArray& utf8)
+    QString decodeUtf8(std::string_view utf8)
     {
-        QString out(utf8.size(), Qt::Uninitialized);
+        QString out(qsizetype(utf8.size()), Qt::Uninitialized);
         char16_t* o = reinterpret_cast<char16_t*>(out.data());
-        const auto* s = reinterpret_cast<const unsigned char*>(utf8.constData());
+        const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
         const auto* const e = s + utf8.size();
         while (s != e) {
             const unsigned char c = *s;
@@ -464,6 +481,7 @@ private:
 
     const char* p;
     const char* const end;
+    std::string scratch;
     bool valid = true;
 };
 
