@@ -71,7 +71,8 @@ void ShortcutField::start()
 
 void ShortcutField::stop()
 {
-    QCoreApplication::instance()->removeEventFilter(this);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
     if (!recording_)
         return;
     recording_ = false;

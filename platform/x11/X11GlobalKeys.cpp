@@ -82,7 +82,7 @@ void X11GlobalKeys::remove(Ref ref)
     if (it == grabs_.cend())
         return;
     ungrab(*it);
-    held_.remove(it->keycode);
+    releasedAt_.remove(it->keycode);
     grabs_.erase(it);
 }
 
@@ -133,7 +133,6 @@ void X11GlobalKeys::renew()
             ++it;
         } else {
             refused.append(it->id);
-            held_.remove(it->keycode);
             it = grabs_.erase(it);
         }
     }
@@ -158,7 +157,7 @@ bool X11GlobalKeys::nativeEventFilter(const QByteArray& eventType, void* message
     // Press and release events share one layout.
     const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
     if (type == XCB_KEY_RELEASE) {
-        held_.remove(key->detail);
+        releasedAt_.insert(key->detail, key->time);
         return false;
     }
     // A grab reports its presses to the root window; Qt's windows get the rest.
@@ -167,10 +166,11 @@ bool X11GlobalKeys::nativeEventFilter(const QByteArray& eventType, void* message
     const quint16 modifiers = key->state & combinationMask();
     for (const Grab& combination : std::as_const(grabs_)) {
         if (combination.keycode == key->detail && combination.modifiers == modifiers) {
-            if (!held_.contains(key->detail)) {
-                held_.insert(key->detail);
+            // A held key repeats as a release and a press with one time stamp;
+            // only the first press runs the action.
+            const auto released = releasedAt_.constFind(key->detail);
+            if (released == releasedAt_.cend() || *released != key->time)
                 emit pressed(combination.id);
-            }
             return true;
         }
     }

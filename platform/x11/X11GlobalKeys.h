@@ -8,7 +8,6 @@
 #include <QAbstractNativeEventFilter>
 #include <QHash>
 #include <QList>
-#include <QSet>
 
 class X11Keymap;
 
@@ -42,6 +41,6 @@ private:
     X11Keymap& keymap_;
     QHash<Ref, Grab> grabs_;
     Ref nextRef_ = 1;
-    // Keys whose combination fired and that are still down: the key's repeats do not fire again.
-    QSet<quint8> held_;
+    // When each key was last released, to tell a held key's repeats from presses.
+    QHash<quint8, quint32> releasedAt_;
 };

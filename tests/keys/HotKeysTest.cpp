@@ -5,13 +5,12 @@
 #include "platform/x11/X11Keymap.h"
 #include "support/Wait.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -158,6 +157,17 @@ TEST_F(HotKeysX11, recordingTakesTheKeysInsteadOfRunningThem)
     EXPECT_EQ(stacked, 0);
 
     // Recording over, the hot keys are back.
+    press(u"ctrl+alt+v"_s);
+    EXPECT_TRUE(waitUntil([&] { return opened == 1; }));
+}
+
+TEST_F(HotKeysX11, fieldClosedWhileRecordingGivesTheHotKeysBack)
+{
+    HotKeys::apply();
+    {
+        ShortcutField field(1);
+        field.start();
+    }
     press(u"ctrl+alt+v"_s);
     EXPECT_TRUE(waitUntil([&] { return opened == 1; }));
 }
