@@ -19,9 +19,9 @@ void HotKeys::install()
     // Queued: the action is looked up and run from the event loop, after the
     // key event has been handled.
     QObject::connect(keys, &GlobalKeys::pressed, QCoreApplication::instance(), [](quint32 id) {
-        const auto action = actions.constFind(id);
-        if (action != actions.cend() && *action)
-            (*action)();
+        // A copy, so that an action may replace the table while it runs.
+        if (const std::function<void()> action = actions.value(id))
+            action();
     }, Qt::QueuedConnection);
     QObject::connect(keys, &GlobalKeys::lost, QCoreApplication::instance(), [](quint32 id) {
         failed.insert(id);

@@ -28,7 +28,7 @@ private:
         quint32 mods = 0;        // the key model's mask, to translate again after a mapping change
         quint8 keycode = 0;
         quint16 modifiers = 0;   // the X modifier bits of the combination
-        QList<quint16> locks;    // the lock-bit variants grabbed besides it
+        QList<quint16> locks;    // the lock bits it is grabbed with, once each (no lock among them)
     };
 
     // Grabs every variant; on a refusal releases those it got and answers false.
