@@ -1,0 +1,57 @@
+#include "keys/HotKeys.h"
+
+#include "keys/Shortcuts.h"
+
+#include <QCoreApplication>
+
+QMap<quint32, std::function<void()>> HotKeys::actions;
+QSet<quint32> HotKeys::failed;
+QList<GlobalKeys::Ref> HotKeys::refs;
+QPointer<GlobalKeys> HotKeys::keys;
+bool HotKeys::installed = false;
+
+void HotKeys::install()
+{
+    installed = true;
+    keys = GlobalKeys::system();
+    if (!keys)
+        return;
+    // Queued: the action is looked up and run from the event loop, after the
+    // key event has been handled.
+    QObject::connect(keys, &GlobalKeys::pressed, QCoreApplication::instance(), [](quint32 id) {
+        // A copy, so that an action may replace the table while it runs.
+        if (const std::function<void()> action = actions.value(id))
+            action();
+    }, Qt::QueuedConnection);
+    QObject::connect(keys, &GlobalKeys::lost, QCoreApplication::instance(), [](quint32 id) {
+        failed.insert(id);
+    });
+}
+
+void HotKeys::apply()
+{
+    if (!installed)
+        install();
+    suspend();
+    failed.clear();
+    for (const ClipAction& action : Shortcuts::actions()) {
+        const std::optional<KeyCombo> combination = Shortcuts::combo(action.id);
+        if (!combination)
+            continue;
+        const std::optional<GlobalKeys::Ref> ref =
+            keys ? keys->add(combination->code, combination->mods, action.id) : std::nullopt;
+        if (ref)
+            refs.append(*ref);
+        else
+            failed.insert(action.id);
+    }
+}
+
+void HotKeys::suspend()
+{
+    if (keys) {
+        for (const GlobalKeys::Ref ref : std::as_const(refs))
+            keys->remove(ref);
+    }
+    refs.clear();
+}

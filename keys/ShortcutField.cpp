@@ -1,0 +1,127 @@
+#include "keys/ShortcutField.h"
+
+#include "keys/HotKeys.h"
+#include "keys/Shortcuts.h"
+#include "platform/KeyInput.h"
+#include "store/Palette.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QKeyEvent>
+
+namespace {
+
+// The model's key codes of Backspace, Delete and Escape.
+constexpr quint16 backspaceCode = 51;
+constexpr quint16 deleteCode = 117;
+constexpr quint16 escapeCode = 53;
+
+}  // namespace
+
+ShortcutField::ShortcutField(quint32 actionID, QWidget* parent) : QPushButton(parent), actionID_(actionID)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(13);
+    font.setWeight(QFont::Medium);
+    setFont(font);
+    // Linux key names are longer than symbols: the field grows with its title.
+    setMinimumWidth(110);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(this, &QPushButton::clicked, this, &ShortcutField::toggle);
+    refresh();
+}
+
+ShortcutField::~ShortcutField()
+{
+    stop();
+}
+
+void ShortcutField::refresh()
+{
+    if (recording_) {
+        setText(QStringLiteral("キーを押す"));
+        QPalette tinted = palette();
+        tinted.setColor(QPalette::ButtonText, Palette::accent().resolve(Palette::isDark(tinted)));
+        setPalette(tinted);
+        return;
+    }
+    setPalette(QPalette());
+    const std::optional<KeyCombo> combination = Shortcuts::combo(actionID_);
+    setText(combination ? combination->display() : QStringLiteral("なし"));
+    setToolTip(QStringLiteral("押してからキーを押す（delete＝なし・esc＝やめる）"));
+}
+
+void ShortcutField::toggle()
+{
+    if (recording_)
+        stop();
+    else
+        start();
+}
+
+void ShortcutField::start()
+{
+    if (recording_)
+        return;
+    recording_ = true;
+    HotKeys::suspend();
+    refresh();
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+void ShortcutField::stop()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+    if (!recording_)
+        return;
+    recording_ = false;
+    refresh();
+    HotKeys::apply();
+}
+
+void ShortcutField::handle(quint16 code, quint64 flags, const std::optional<QString>& chars)
+{
+    constexpr quint64 anyModifier =
+        ModifierFlag::shift | ModifierFlag::control | ModifierFlag::option | ModifierFlag::command;
+    const bool unmodified = !(flags & anyModifier);
+    if (unmodified && (code == backspaceCode || code == deleteCode)) {
+        stop();
+        if (onChange)
+            onChange(std::nullopt);
+        return;
+    }
+    if (unmodified && code == escapeCode) {
+        stop();
+        return;
+    }
+    if (const std::optional<KeyCombo> combination = KeyCombo::from(code, flags, chars)) {
+        stop();
+        if (onChange)
+            onChange(combination);
+        return;
+    }
+    QApplication::beep();
+}
+
+bool ShortcutField::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Accepted, so no shortcut of the application takes the key: it comes
+        // back as a key press.
+        event->accept();
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    event->accept();
+    // A modifier on its own is the start of a combination, not a key.
+    if (KeyInput::isModifier(*key))
+        return true;
+    if (const std::optional<KeyPress> press = KeyInput::read(*key))
+        handle(press->code, press->flags, press->chars);
+    else
+        QApplication::beep();
+    return true;
+}

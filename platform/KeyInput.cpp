@@ -1,0 +1,56 @@
+#include "platform/KeyInput.h"
+
+#include "platform/KeyPositions.h"
+#include "platform/x11/X11Keymap.h"
+
+#include <QKeyEvent>
+
+bool KeyInput::isModifier(const QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+quint64 KeyInput::flags(Qt::KeyboardModifiers held)
+{
+    quint64 flags = 0;
+    for (const Modifier& modifier : modifiers) {
+        if (held & modifier.qt)
+            flags |= modifier.flag;
+    }
+    return flags;
+}
+
+std::optional<KeyPress> KeyInput::read(const QKeyEvent& event)
+{
+    const quint64 modifierFlags = flags(event.modifiers());
+    // On X11 the scan code is the X keycode, which names the key's place; events
+    // made up by Qt itself (and every event off X11) carry none, so the Qt key is
+    // taken for its place on a US keyboard.
+    if (X11Keymap* keymap = X11Keymap::shared(); keymap && event.nativeScanCode() != 0) {
+        const std::optional<quint16> code = KeyPositions::codeOfXKey(event.nativeScanCode());
+        if (!code)
+            return std::nullopt;
+        return KeyPress{*code, modifierFlags, keymap->text(event.nativeScanCode())};
+    }
+    const std::optional<quint16> code = KeyPositions::codeOfQtKey(event.key());
+    if (!code)
+        return std::nullopt;
+    return KeyPress{*code, modifierFlags, KeyPositions::usText(*code)};
+}
