@@ -25,7 +25,7 @@ void showNeedsKeyboard()
 {
     alert(QStringLiteral("直接貼るには X11 のセッションが要ります"),
         QStringLiteral("ほかのアプリにキー入力を送るには、XTEST 拡張のある X11 ディスプレイで動かす必要があります。"
-                       "選んだクリップはクリップボードに置いたので、手で貼り付けられます。"),
+                       "それまでは、クリップはクリップボードに置くだけになるので、手で貼り付けてください。"),
         QMessageBox::Information);
 }
 

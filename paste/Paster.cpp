@@ -62,8 +62,10 @@ void Paster::paste(const Clip& clip, const PasteMode& mode)
 bool Paster::trusted(bool prompt)
 {
     const bool ok = keyboard_.trusted();
-    if (!ok && prompt && onPrompt)
+    if (!ok && prompt && !told && onPrompt) {
+        told = true;
         onPrompt();
+    }
     return ok;
 }
 

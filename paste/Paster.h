@@ -30,7 +30,8 @@ public:
     // Direct paste, as the panel asks for it.
     void paste(const Clip& clip, const PasteMode& mode);
 
-    // Whether keystrokes can be typed; with prompt, tells the user what is missing.
+    // Whether keystrokes can be typed; with prompt, tells the user what is missing
+    // (once per run).
     bool trusted(bool prompt);
     // Types the paste keystroke.
     void postCommandV();
@@ -40,6 +41,8 @@ public:
 
     // Set once a paste found that keystrokes cannot be typed; the user is told only before that.
     static inline bool asked = false;
+    // Set once the user was told what is missing.
+    static inline bool told = false;
     // Shows the user why pasting directly cannot work here.
     std::function<void()> onPrompt;
 

@@ -23,6 +23,7 @@ protected:
     {
         Prefs::setD(&settings);
         Paster::asked = false;
+        Paster::told = false;
         paster.onPrompt = [this] { ++prompts; };
     }
     ~PasteFixture() override { Prefs::setD(nullptr); }

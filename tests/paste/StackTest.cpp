@@ -147,6 +147,8 @@ TEST_F(StackTest, ToggleStartsAndStopsAndReportsWhatKeepsItOff)
     EXPECT_FALSE(keyboard.onKey);
     EXPECT_EQ(prompts, 1);
     EXPECT_EQ(startFailures, 0) << "no keyboard is told by the prompt alone";
+    stack.toggleStack();
+    EXPECT_EQ(prompts, 1) << "once per run";
 
     keyboard.isTrusted = true;
     keyboard.refuseTap = true;
