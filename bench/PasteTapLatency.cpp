@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -66,10 +67,24 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-std::vector<double> offTimes;
-std::vector<double> onTimes;
+// One xdotool Ctrl+V, timed until the token shows at the end of the text field.
+std::optional<double> pasteMs(Front& front, const QString& token)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+v")});
+    const bool arrived = Front::waitFor([&] { return front.endsWith(token); }, 10000);
+    const double ms = clock.nsecsElapsed() / 1e6;
+    Front::waitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 10000);
+    if (!arrived)
+        return std::nullopt;
+    return ms;
+}
 
-void pasteLatency(benchmark::State& state, bool tapOn)
+// Each iteration pastes once with the tap off and once with it on, so the load
+// of the machine weighs on both alike; the added delay is the median difference.
+void pasteLatency(benchmark::State& state)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         state.SkipWithError("needs an X display (tests/support/run-x11.sh)");
@@ -78,39 +93,41 @@ void pasteLatency(benchmark::State& state, bool tapOn)
     X11Keyboard keyboard;
     Front front;
     int serial = 0;
-    QString expected;
-    if (tapOn) {
-        keyboard.startTap([&](const TappedKey&) {
-            expected = QStringLiteral("<%1>").arg(++serial);
-            QGuiApplication::clipboard()->setText(expected);
-        });
-    }
-    std::vector<double>& times = tapOn ? onTimes : offTimes;
+    std::vector<double> off, on, added, write;
+    const auto token = [&] { return QStringLiteral("<%1>").arg(serial); };
     for (auto _ : state) {
-        if (!tapOn) {
-            expected = QStringLiteral("<%1>").arg(++serial);
-            QGuiApplication::clipboard()->setText(expected);
-        }
-        QElapsedTimer clock;
-        clock.start();
-        QProcess xdotool;
-        xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+v")});
-        const QString token = tapOn ? QStringLiteral("<%1>").arg(serial + 1) : expected;
-        if (!Front::waitFor([&] { return front.endsWith(token); }, 10000)) {
+        ++serial;
+        QGuiApplication::clipboard()->setText(token());
+        const std::optional<double> offMs = pasteMs(front, token());
+
+        ++serial;
+        keyboard.startTap([&](const TappedKey&) {
+            QElapsedTimer clock;
+            clock.start();
+            QGuiApplication::clipboard()->setText(token());
+            write.push_back(clock.nsecsElapsed() / 1e6);
+        });
+        const std::optional<double> onMs = pasteMs(front, token());
+        keyboard.stopTap();
+
+        if (!offMs || !onMs) {
             state.SkipWithError("the paste did not arrive");
             break;
         }
-        const double seconds = clock.nsecsElapsed() / 1e9;
-        state.SetIterationTime(seconds);
-        times.push_back(seconds * 1000);
-        Front::waitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 10000);
+        off.push_back(*offMs);
+        on.push_back(*onMs);
+        added.push_back(*onMs - *offMs);
+        state.SetIterationTime(*onMs / 1000);
     }
-    keyboard.stopTap();
-    state.counters["median_ms"] = median(times);
+    state.counters["off_median_ms"] = median(off);
+    state.counters["on_median_ms"] = median(on);
+    state.counters["added_median_ms"] = median(added);
+    state.counters["write_median_ms"] = median(write);
+    std::printf("median added by the tap: %.2f ms (target < %.0f ms): %s\n", median(added), targetAddedMs,
+        median(added) < targetAddedMs ? "met" : "missed");
 }
 
-BENCHMARK_CAPTURE(pasteLatency, tap_off, false)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(pasteLatency, tap_on, true)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(pasteLatency)->UseManualTime()->Iterations(80)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -120,10 +137,5 @@ int main(int argc, char* argv[])
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (!offTimes.empty() && !onTimes.empty()) {
-        const double added = median(onTimes) - median(offTimes);
-        std::printf("median added by the tap: %.2f ms (target < %.0f ms): %s\n", added, targetAddedMs,
-            added < targetAddedMs ? "met" : "missed");
-    }
     return 0;
 }
