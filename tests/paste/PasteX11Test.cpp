@@ -1,7 +1,8 @@
 // End to end on a real X server: the paster types a clip into the application in
 // front (a Qt text field, or xterm), and sequential paste hands out copies made
-// with xclip one per Ctrl+V typed with xdotool, with its badge following.
-#include "QtPasteboard.h"
+// with xclip one per Ctrl+V typed with xdotool, with its badge following. The
+// clipboard, the watcher and the front application are the program's own.
+#include "QtSelection.h"
 #include "TempFolder.h"
 #include "X11Desktop.h"
 
@@ -10,6 +11,8 @@
 #include "paste/Stack.h"
 #include "paste/StackBadge.h"
 #include "platform/x11/X11Keyboard.h"
+#include "platform/x11/X11Pasteboard.h"
+#include "platform/x11/X11Workspace.h"
 #include "store/Prefs.h"
 #include "store/Store.h"
 
@@ -53,10 +56,10 @@ protected:
     TempFolder folder;
     QSettings settings{folder.file(QStringLiteral("settings.ini")), QSettings::IniFormat};
     Store store{folder.file(QStringLiteral("history"))};
-    QtPasteboard clipboard{QClipboard::Clipboard};
-    QtPasteboard primary{QClipboard::Selection};
+    X11Pasteboard clipboard;
+    QtSelection primary{QClipboard::Selection};
     X11Keyboard keyboard;
-    QtWorkspace workspace;
+    X11Workspace workspace;
     Watcher watcher{store, clipboard, workspace};
     Paster paster{store, watcher, keyboard, workspace, &primary};
     Stack stack{paster};

@@ -1,17 +1,16 @@
-// A real X11 selection for the end-to-end paste tests, through QClipboard: the
+// The primary selection for the end-to-end paste tests, through QClipboard: the
 // change count moves with every change Qt reports for that selection.
 #pragma once
 
 #include "platform/Pasteboard.h"
-#include "platform/Workspace.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
-class QtPasteboard final : public QObject, public Pasteboard {
+class QtSelection final : public QObject, public Pasteboard {
 public:
-    explicit QtPasteboard(QClipboard::Mode mode)
+    explicit QtSelection(QClipboard::Mode mode)
         : mode_(mode)
     {
         connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode changed) {
@@ -59,16 +58,4 @@ private:
 
     QClipboard::Mode mode_;
     qint64 count_ = 0;
-};
-
-// This program is in front when one of its windows has the focus.
-class QtWorkspace final : public Workspace {
-public:
-    std::optional<AppIdentity> frontmost() override { return AppIdentity{}; }
-    bool frontIsSelf() override { return QGuiApplication::focusWindow() != nullptr; }
-    WindowHandle activeWindow() override { return 1; }
-    void activate(WindowHandle) override {}
-    bool isInstalled(const QString&) override { return false; }
-    std::optional<QString> displayName(const QString&) override { return std::nullopt; }
-    QIcon icon(const QString&) override { return {}; }
 };
