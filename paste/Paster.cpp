@@ -1,0 +1,129 @@
+#include "paste/Paster.h"
+
+#include "app/Debug.h"
+#include "capture/Watcher.h"
+#include "platform/Keyboard.h"
+#include "platform/Pasteboard.h"
+#include "platform/Workspace.h"
+#include "store/Store.h"
+
+#include <QFile>
+#include <QTimer>
+
+using namespace std::chrono_literals;
+
+namespace {
+constexpr auto lookInterval = 50ms;
+// Started at 0, the 13th look is the last: 0.6 s in all.
+constexpr int lastTry = 11;
+}  // namespace
+
+Paster::Paster(Store& store, Watcher& watcher, Keyboard& keyboard, Workspace& workspace, Pasteboard* primary,
+    QObject* parent)
+    : QObject(parent)
+    , store_(store)
+    , watcher_(watcher)
+    , keyboard_(keyboard)
+    , workspace_(workspace)
+    , primary_(primary)
+{
+}
+
+bool Paster::write(const Clip& clip, const PasteMode& mode, Pasteboard* to)
+{
+    Pasteboard& target = to ? *to : watcher_.pb();
+    // A copy made since the last poll is recorded before it is overwritten.
+    if (&target == &watcher_.pb())
+        watcher_.tick();
+    if (!put(target, clip, mode)) {
+        keyboard_.beep();
+        return false;
+    }
+    watcher_.ownCounts.insert(target.changeCount());
+    return true;
+}
+
+void Paster::paste(const Clip& clip, const PasteMode& mode)
+{
+    Debug::log(QStringLiteral("paste kind=") + kindText(clip.kind));
+    if (!write(clip, mode))
+        return;
+    // Terminals paste the primary selection with the keystroke typed below.
+    if (primary_)
+        put(*primary_, clip, mode);
+    store_.touch(clip.id);
+    if (!trusted(!asked)) {
+        asked = true;
+        return;
+    }
+    whenOtherAppFront([this] { postCommandV(); });
+}
+
+bool Paster::trusted(bool prompt)
+{
+    const bool ok = keyboard_.trusted();
+    if (!ok && prompt && !told && onPrompt) {
+        told = true;
+        onPrompt();
+    }
+    return ok;
+}
+
+void Paster::postCommandV()
+{
+    keyboard_.postPaste();
+}
+
+void Paster::whenOtherAppFront(std::function<void()> action, int tries)
+{
+    if (workspace_.activeWindow() != 0 && !workspace_.frontIsSelf()) {
+        QTimer::singleShot(lookInterval, this, action);
+        return;
+    }
+    if (tries > lastTry)
+        return;
+    QTimer::singleShot(lookInterval, this, [this, action, tries] { whenOtherAppFront(action, tries + 1); });
+}
+
+bool Paster::put(Pasteboard& target, const Clip& clip, const PasteMode& mode)
+{
+    QByteArray imageBytes;
+    if (clip.kind == Kind::image) {
+        const std::optional<QString> path = store_.imageURL(clip);
+        if (!path)
+            return false;
+        QFile file(*path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        imageBytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return false;
+    }
+
+    target.clearContents();
+    switch (clip.kind) {
+    case Kind::text:
+    case Kind::link:
+        if (mode.kind == PasteMode::Kind::tidy && mode.tidy) {
+            target.setString(Tidies::apply(*mode.tidy, clip.text));
+        } else {
+            target.setString(clip.text);
+            if (mode.kind == PasteMode::Kind::normal) {
+                if (const std::optional<QByteArray> rich = store_.richData(clip))
+                    target.setData(*rich, PasteboardType::rtf);
+            }
+        }
+        break;
+    case Kind::image: {
+        const QImage image = QImage::fromData(imageBytes);
+        if (!image.isNull())
+            target.writeImage(image);
+        target.setData(imageBytes, PasteboardType::png);
+        break;
+    }
+    case Kind::file:
+        target.writeFileURLs(clip.files());
+        break;
+    }
+    return true;
+}

@@ -1,0 +1,63 @@
+// Puts a recorded clip back on the clipboard in a paste mode and, for a direct
+// paste, moves it to the top of the history and types the paste keystroke into
+// the application the user came from.
+#pragma once
+
+#include "paste/PasteMode.h"
+#include "store/Clip.h"
+
+#include <QObject>
+
+#include <functional>
+
+class Keyboard;
+class Pasteboard;
+class Store;
+class Watcher;
+class Workspace;
+
+class Paster final : public QObject {
+    Q_OBJECT
+public:
+    // primary, when given, is the selection that terminals paste with the paste
+    // keystroke; a direct paste puts the clip there too.
+    Paster(Store& store, Watcher& watcher, Keyboard& keyboard, Workspace& workspace,
+        Pasteboard* primary = nullptr, QObject* parent = nullptr);
+
+    // Writes the clip to `to`, or to the watcher's clipboard. False, with a beep and
+    // the clipboard untouched, when an image clip's file cannot be read.
+    bool write(const Clip& clip, const PasteMode& mode, Pasteboard* to = nullptr);
+    // Direct paste, as the panel asks for it.
+    void paste(const Clip& clip, const PasteMode& mode);
+
+    // Whether keystrokes can be typed; with prompt, tells the user what is missing
+    // (once per run).
+    bool trusted(bool prompt);
+    // Types the paste keystroke.
+    void postCommandV();
+    // Runs the action 0.05 s after another application is in front, looking every
+    // 0.05 s and giving up after 13 looks.
+    void whenOtherAppFront(std::function<void()> action, int tries = 0);
+
+    // Set once a paste found that keystrokes cannot be typed; the user is told only before that.
+    static inline bool asked = false;
+    // Set once the user was told what is missing.
+    static inline bool told = false;
+    // Shows the user why pasting directly cannot work here.
+    std::function<void()> onPrompt;
+
+    Store& store() { return store_; }
+    Keyboard& keyboard() { return keyboard_; }
+    Workspace& workspace() { return workspace_; }
+
+private:
+    // Clears the target and writes the clip; false, leaving the target alone,
+    // when an image clip's file cannot be read.
+    bool put(Pasteboard& target, const Clip& clip, const PasteMode& mode);
+
+    Store& store_;
+    Watcher& watcher_;
+    Keyboard& keyboard_;
+    Workspace& workspace_;
+    Pasteboard* primary_;
+};

@@ -1,0 +1,132 @@
+#include "paste/Stack.h"
+
+#include "paste/Paster.h"
+#include "platform/Keyboard.h"
+#include "platform/Workspace.h"
+#include "store/Store.h"
+
+#include <QTimer>
+
+using namespace std::chrono_literals;
+
+namespace {
+// How long the mode stays on after the last clip, for a copy made right then.
+constexpr auto lingerAfterLast = 400ms;
+}  // namespace
+
+Stack::Stack(Paster& paster, QObject* parent)
+    : QObject(parent)
+    , paster_(paster)
+{
+}
+
+Stack::~Stack()
+{
+    if (tapping_)
+        paster_.keyboard().stopTap();
+}
+
+bool Stack::start()
+{
+    if (!paster_.trusted(false))
+        return false;
+    queue_.clear();
+    index_ = 0;
+    updateHold();
+    tapping_ = paster_.keyboard().startTap([this](const TappedKey& press) { tapped(press); });
+    if (!tapping_)
+        return false;
+    on_ = true;
+    updated();
+    return true;
+}
+
+void Stack::stop()
+{
+    if (tapping_) {
+        paster_.keyboard().stopTap();
+        tapping_ = false;
+    }
+    on_ = false;
+    queue_.clear();
+    index_ = 0;
+    updateHold();
+    updated();
+}
+
+void Stack::add(const Clip& clip)
+{
+    if (!on_)
+        return;
+    queue_.append(clip);
+    updateHold();
+    updated();
+}
+
+void Stack::next(Pasteboard* to)
+{
+    if (index_ >= queue_.size())
+        return;
+    // The store's current record, in case the same content was copied again since.
+    Clip clip = queue_.at(index_);
+    for (const Clip& stored : paster_.store().clips()) {
+        if (stored.id == clip.id) {
+            clip = stored;
+            break;
+        }
+    }
+    // The queue moves on even when an image could not be written.
+    paster_.write(clip, PasteMode::normal(), to);
+    ++index_;
+    updated();
+    if (index_ >= queue_.size()) {
+        QTimer::singleShot(lingerAfterLast, this, [this] {
+            if (on_ && index_ >= queue_.size())
+                stop();
+        });
+    }
+}
+
+void Stack::setOnForTest()
+{
+    queue_.clear();
+    index_ = 0;
+    on_ = true;
+}
+
+void Stack::toggleStack()
+{
+    if (!on_ && !paster_.trusted(false)) {
+        paster_.trusted(true);
+        return;
+    }
+    if (on_) {
+        stop();
+        return;
+    }
+    if (!start() && onStartFailed)
+        onStartFailed();
+}
+
+void Stack::tapped(const TappedKey& press)
+{
+    // Only a plain, fresh Ctrl+V of the user's, typed into another application.
+    const bool pasteKey = !press.own && (press.flags & KeyFlag::combination) == KeyFlag::command
+        && press.key == VirtualKey::v && !press.repeat;
+    if (pasteKey && !paster_.workspace().frontIsSelf())
+        next();
+}
+
+void Stack::updateHold()
+{
+    QSet<QUuid> ids;
+    for (const Clip& clip : queue_)
+        ids.insert(clip.id);
+    paster_.store().setHold(std::move(ids));
+}
+
+void Stack::updated()
+{
+    if (onUpdate)
+        onUpdate();
+}

@@ -1,0 +1,124 @@
+#include "paste/StackBadge.h"
+
+#include "store/Palette.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+
+namespace {
+
+constexpr QSize badgeSize(120, 40);
+constexpr int cornerRadius = 20;
+constexpr int topGap = 12;
+constexpr int symbolSize = 14;
+
+// A numbered list: three short rules, each led by a dot, for themes without the icon.
+QPixmap drawnSymbol(qreal dpr)
+{
+    QPixmap pixmap(QSize(symbolSize, symbolSize) * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    for (int row = 0; row < 3; ++row) {
+        const qreal y = 2.5 + row * 4.5;
+        painter.drawEllipse(QPointF(2, y), 1.5, 1.5);
+        painter.drawRoundedRect(QRectF(5, y - 1, 9, 2), 1, 1);
+    }
+    return pixmap;
+}
+
+// The sequential-paste symbol from the icon theme (or drawn), recoloured.
+QPixmap symbol(const QColor& tint, qreal dpr)
+{
+    const QIcon themed = QIcon::fromTheme(QStringLiteral("format-list-ordered"));
+    QPixmap pixmap = themed.isNull() ? drawnSymbol(dpr) : themed.pixmap(QSize(symbolSize, symbolSize), dpr);
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(pixmap.rect(), tint);
+    return pixmap;
+}
+
+QScreen* screenUnderPointer()
+{
+    if (QScreen* screen = QGuiApplication::screenAt(QCursor::pos()))
+        return screen;
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        return screen;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return screens.isEmpty() ? nullptr : screens.first();
+}
+
+}  // namespace
+
+StackBadge::StackBadge(QWidget* parent)
+    : QWidget(parent,
+          Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
+              | Qt::WindowTransparentForInput)
+    , label_(new QLabel(this))
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+    setFixedSize(badgeSize);
+
+    const bool dark = Palette::isDark(QGuiApplication::palette());
+    background_ = Palette::ink().resolve(dark);
+    const QColor paper = Palette::paper().resolve(dark);
+
+    auto* icon = new QLabel(this);
+    icon->setPixmap(symbol(paper, devicePixelRatioF()));
+    icon->setAccessibleName(QStringLiteral("順番に貼る"));
+
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(15);
+    font.setWeight(QFont::DemiBold);
+    label_->setFont(font);
+    QPalette textPalette = label_->palette();
+    textPalette.setColor(QPalette::WindowText, paper);
+    label_->setPalette(textPalette);
+    label_->setTextInteractionFlags(Qt::NoTextInteraction);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 8, badgeSize.width() - 16 - 100, 8);
+    row->setSpacing(8);
+    row->addWidget(icon);
+    row->addWidget(label_, 1);
+}
+
+void StackBadge::update(bool on, qsizetype pasted, qsizetype total)
+{
+    if (!on) {
+        hide();
+        return;
+    }
+    label_->setText(QStringLiteral("%1 / %2").arg(pasted).arg(total));
+    if (QScreen* screen = screenUnderPointer()) {
+        const QRect visible = screen->availableGeometry();
+        move(visible.left() + visible.width() / 2 - badgeSize.width() / 2, visible.top() + topGap);
+    }
+    show();
+    raise();
+}
+
+QString StackBadge::text() const
+{
+    return label_->text();
+}
+
+void StackBadge::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(background_);
+    painter.drawRoundedRect(rect(), cornerRadius, cornerRadius);
+}

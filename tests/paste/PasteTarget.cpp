@@ -1,0 +1,28 @@
+// The application in front for the X11 paste tests: one text field whose whole
+// text is rewritten to the file named on the command line after every change.
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    QPlainTextEdit edit;
+    edit.setWindowTitle(QStringLiteral("paste-target"));
+    const auto save = [&] {
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(edit.toPlainText().toUtf8());
+            file.commit();
+        }
+    };
+    QObject::connect(&edit, &QPlainTextEdit::textChanged, save);
+    edit.resize(400, 300);
+    edit.show();
+    edit.activateWindow();
+    save();
+    return app.exec();
+}

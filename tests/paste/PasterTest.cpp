@@ -1,0 +1,150 @@
+// Writing clips back in each paste mode, own-write marking, and the direct paste.
+#include "PasteFixture.h"
+#include "Wait.h"
+
+#include <QFile>
+
+namespace {
+
+struct ModeCase {
+    const char* rule;
+    Kind kind;
+    QString text;
+    PasteMode mode;
+    QString written;
+    bool withRtf;
+};
+
+class ModeTest : public PasteFixture, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(ModeTest, WritesTheTextTheModeAsksFor)
+{
+    const ModeCase& row = GetParam();
+    const Clip clip = store.add(captured(row.kind, row.text, QByteArray("{\\rtf1 x}")));
+    ASSERT_TRUE(paster.write(clip, row.mode));
+    EXPECT_EQ(pb.text, row.written);
+    EXPECT_EQ(pb.bytes.contains(PasteboardType::rtf), row.withRtf);
+    if (row.withRtf) {
+        EXPECT_EQ(pb.bytes.value(PasteboardType::rtf), QByteArray("{\\rtf1 x}"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paster, ModeTest,
+    ::testing::Values(
+        ModeCase{"normal keeps the rich text", Kind::text, QStringLiteral("太字"), PasteMode::normal(),
+            QStringLiteral("太字"), true},
+        ModeCase{"plain drops the rich text", Kind::text, QStringLiteral("太字"), PasteMode::plain(),
+            QStringLiteral("太字"), false},
+        ModeCase{"halfwidth keeps outer blanks and ideographic space", Kind::text,
+            QStringLiteral(" ＡＢ　ｃ１２ "), PasteMode::tidied(Tidy::halfwidth), QStringLiteral(" AB　c12 "), false},
+        ModeCase{"a link is tidied too", Kind::link, QStringLiteral("  https://example.com/a  "),
+            PasteMode::tidied(Tidy::trim), QStringLiteral("https://example.com/a"), false}),
+    [](const auto& info) {
+        std::string name = info.param.rule;
+        for (char& c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        }
+        return name;
+    });
+
+TEST_F(PasteFixture, ImageGoesAsAnImageObjectAndItsPngBytes)
+{
+    const Clip clip = image(Qt::red);
+    ASSERT_TRUE(paster.write(clip, PasteMode::plain()));
+    ASSERT_EQ(pb.images.size(), 1);
+    EXPECT_EQ(pb.images.first().size(), QSize(4, 3));
+    EXPECT_EQ(pb.bytes.value(PasteboardType::png), png(Qt::red));
+}
+
+TEST_F(PasteFixture, FilesGoAsOneUrlPerLine)
+{
+    const Clip clip = store.add(captured(Kind::file, QStringLiteral("/tmp/一つ目.txt\n\n/tmp/b c")));
+    ASSERT_TRUE(paster.write(clip, PasteMode::normal()));
+    EXPECT_EQ(pb.files, (QStringList{QStringLiteral("/tmp/一つ目.txt"), QStringLiteral("/tmp/b c")}));
+}
+
+TEST_F(PasteFixture, ForeignCopyIsRecordedBeforeTheOwnWriteWhichIsNot)
+{
+    const QList<Clip> clips = {text(QStringLiteral("文字")), image(Qt::blue),
+        store.add(captured(Kind::file, QStringLiteral("/tmp/f")))};
+    for (const Clip& clip : clips) {
+        pb.copy(QStringLiteral("よそのコピー ") + kindText(clip.kind));
+        const qsizetype before = store.clips().size();
+        ASSERT_TRUE(paster.write(clip, PasteMode::normal()));
+        EXPECT_EQ(store.clips().size(), before + 1) << "the copy it overwrote was recorded";
+        watcher.tick();
+        EXPECT_EQ(store.clips().size(), before + 1) << "its own write was not";
+    }
+}
+
+TEST_F(PasteFixture, MissingImageFileBeepsAndLeavesTheClipboardAlone)
+{
+    Clip missing = image(Qt::green);
+    missing.image = QStringLiteral("無いファイル.png");
+    pb.copy(QStringLiteral("架空の残すべき文字"));
+    const qint64 count = pb.changeCount();
+
+    EXPECT_FALSE(paster.write(missing, PasteMode::normal()));
+    EXPECT_EQ(keyboard.beeps, 1);
+    EXPECT_EQ(pb.changeCount(), count);
+    EXPECT_EQ(pb.text, QStringLiteral("架空の残すべき文字"));
+
+    const QList<QString> order = historyTexts();
+    paster.paste(missing, PasteMode::normal());
+    EXPECT_EQ(historyTexts(), order) << "a failed paste moves nothing";
+    EXPECT_EQ(keyboard.beeps, 2);
+}
+
+TEST_F(PasteFixture, PasteMovesAHistoryEntryToTheFrontButNotAPinnedCopy)
+{
+    const Clip older = text(QStringLiteral("古い"));
+    text(QStringLiteral("新しい"));
+    paster.paste(older, PasteMode::normal());
+    EXPECT_EQ(historyTexts().first(), QStringLiteral("古い"));
+
+    const Board board = store.addBoard(QStringLiteral("板"));
+    const std::optional<Clip> pinned = store.pin(store.clips().last().id, board.id);
+    ASSERT_TRUE(pinned);
+    text(QStringLiteral("もっと新しい"));
+    const QList<Clip> before = store.clips();
+    paster.paste(*pinned, PasteMode::normal());
+    EXPECT_EQ(store.clips(), before);
+}
+
+TEST_F(PasteFixture, KeystrokeWaitsForAnotherApplicationAndFillsBothSelections)
+{
+    workspace.selfInFront = true;
+    paster.paste(text(QStringLiteral("貼る")), PasteMode::normal());
+    ASSERT_TRUE(waitUntil([&] { return workspace.looks >= 3; }));
+    EXPECT_EQ(keyboard.posted, 0);
+    workspace.selfInFront = false;
+    ASSERT_TRUE(waitUntil([&] { return keyboard.posted == 1; }));
+    EXPECT_EQ(pb.text, QStringLiteral("貼る"));
+    EXPECT_EQ(primary.text, QStringLiteral("貼る"));
+}
+
+TEST_F(PasteFixture, NoKeystrokeWhenThisProgramStaysInFront)
+{
+    workspace.selfInFront = true;
+    paster.paste(text(QStringLiteral("貼らない")), PasteMode::normal());
+    ASSERT_TRUE(waitUntil([&] { return workspace.looks == 13; }));
+    EXPECT_FALSE(waitUntil([&] { return workspace.looks > 13 || keyboard.posted > 0; }, 300));
+}
+
+TEST_F(PasteFixture, WithoutTheKeyboardTheUserIsToldOnceAndTheClipWaitsOnTheClipboard)
+{
+    keyboard.isTrusted = false;
+    text(QStringLiteral("一"));
+    const Clip clip = text(QStringLiteral("二"));
+    text(QStringLiteral("三"));
+    paster.paste(clip, PasteMode::normal());
+    paster.paste(clip, PasteMode::normal());
+    EXPECT_EQ(prompts, 1);
+    EXPECT_TRUE(Paster::asked);
+    EXPECT_EQ(pb.text, QStringLiteral("二"));
+    EXPECT_EQ(historyTexts().first(), QStringLiteral("二"));
+    EXPECT_FALSE(waitUntil([&] { return keyboard.posted > 0; }, 200));
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// Real programs on the test's X server: the text field in front, xterm, and
+// the command-line clients that copy and type.
+#pragma once
+
+#include "Wait.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// Runs a command to its end; its standard output, trimmed. Events are handled
+// meanwhile, so a key grab of this process is answered while xdotool types.
+inline QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!waitUntil([&] { return process.state() == QProcess::NotRunning; }))
+        ADD_FAILURE() << program.toStdString() << " did not finish";
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+inline QString activeWindowName()
+{
+    return run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")});
+}
+
+inline void xdotool(const QStringList& arguments)
+{
+    run(QStringLiteral("xdotool"), arguments);
+}
+
+// Puts a text on a selection the way another application would: xclip keeps owning it.
+inline void copyWithXclip(const QString& text, const QString& selection = QStringLiteral("clipboard"))
+{
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), selection, QStringLiteral("-i")});
+    xclip.write(text.toUtf8());
+    xclip.closeWriteChannel();
+    if (!xclip.waitForFinished(10000))
+        ADD_FAILURE() << "xclip did not finish";
+}
+
+// A program of the tests whose window is in front, and what it shows, read from
+// the file it keeps up to date.
+class FrontApp {
+public:
+    // The paste-target text field.
+    FrontApp() { start(QStringLiteral(PASTE_TARGET), {file()}, QStringLiteral("paste-target")); }
+    // xterm running a shell command that writes what arrives into the file.
+    explicit FrontApp(const QString& shellCommand)
+    {
+        start(QStringLiteral("xterm"),
+            {QStringLiteral("-T"), QStringLiteral("xterm-target"), QStringLiteral("-e"), QStringLiteral("sh"),
+                QStringLiteral("-c"), shellCommand.arg(file())},
+            QStringLiteral("xterm-target"));
+    }
+    ~FrontApp()
+    {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+
+    QString file() const { return dir.filePath(QStringLiteral("text")); }
+    QString text() const
+    {
+        QFile in(file());
+        return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
+    }
+    bool shows(const QString& expected, int timeoutMs = 10000) const
+    {
+        return waitUntil([&] { return text() == expected; }, timeoutMs);
+    }
+    bool inFront() const { return activeWindowName() == title; }
+
+private:
+    void start(const QString& program, const QStringList& arguments, const QString& windowTitle)
+    {
+        title = windowTitle;
+        process.start(program, arguments);
+        EXPECT_TRUE(waitUntil([&] { return QFile::exists(file()) && inFront(); }))
+            << program.toStdString() << " did not come to the front";
+    }
+
+    QTemporaryDir dir;
+    QProcess process;
+    QString title;
+};
