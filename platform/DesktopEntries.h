@@ -25,7 +25,7 @@ struct DesktopEntry {
 class DesktopEntries final {
 public:
     // The applications folders, most important first: $XDG_DATA_HOME's, then those
-    // of $XDG_DATA_DIRS (with the specification's defaults when they are unset).
+    // of $XDG_DATA_DIRS (with the XDG Base Directory defaults when they are unset).
     static QStringList folders();
     // The keys a localised value is looked up under, most specific first, from
     // LC_ALL, LC_MESSAGES or LANG: "ja_JP.UTF-8" gives "ja_JP", "ja".

@@ -52,12 +52,7 @@ std::optional<QByteArray> MemoryPasteboard::data(const QString& type)
 std::optional<QStringList> MemoryPasteboard::fileURLs()
 {
     const auto it = data_.constFind(PasteboardType::fileURL);
-    if (it == data_.cend())
-        return std::nullopt;
-    QStringList paths = Representation::localPaths(*it);
-    if (paths.isEmpty())
-        return std::nullopt;
-    return paths;
+    return it == data_.cend() ? std::nullopt : Representation::localPaths(*it);
 }
 
 void MemoryPasteboard::clearContents()

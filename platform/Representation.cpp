@@ -13,7 +13,7 @@ QByteArray uriList(const QStringList& paths)
     return list;
 }
 
-QStringList localPaths(const QByteArray& uriList)
+std::optional<QStringList> localPaths(const QByteArray& uriList)
 {
     QStringList paths;
     for (const QByteArray& rawLine : uriList.split('\n')) {
@@ -24,6 +24,8 @@ QStringList localPaths(const QByteArray& uriList)
         if (url.isValid() && url.scheme() == QLatin1String("file"))
             paths.append(url.toLocalFile());
     }
+    if (paths.isEmpty())
+        return std::nullopt;
     return paths;
 }
 

@@ -6,13 +6,15 @@
 #include <QImage>
 #include <QStringList>
 
+#include <optional>
+
 namespace Representation {
 
 // One file: URL per path, each line ended by CR LF.
 QByteArray uriList(const QStringList& paths);
 // The local paths of the file: URLs in a text/uri-list, in order; comments and
-// URLs of any other scheme are left out.
-QStringList localPaths(const QByteArray& uriList);
+// URLs of any other scheme are left out. None when no file: URL is there.
+std::optional<QStringList> localPaths(const QByteArray& uriList);
 // The image encoded as PNG; empty when it cannot be encoded.
 QByteArray png(const QImage& image);
 

@@ -1,6 +1,7 @@
 #include "platform/x11/X11Pasteboard.h"
 
 #include "platform/Representation.h"
+#include "platform/x11/SelectionTargets.h"
 
 #include <QAbstractEventDispatcher>
 #include <QClipboard>
@@ -10,71 +11,6 @@
 #include <QSocketNotifier>
 
 #include <xcb/xfixes.h>
-
-namespace {
-
-// The targets plain text is read from, in order of preference; STRING is Latin-1.
-const QStringList& textTargets()
-{
-    static const QStringList targets = {QStringLiteral("text/plain;charset=utf-8"), QStringLiteral("UTF8_STRING"),
-        QStringLiteral("text/plain"), QStringLiteral("STRING")};
-    return targets;
-}
-
-const QStringList& rtfTargets()
-{
-    static const QStringList targets = {PasteboardType::rtf, QStringLiteral("application/rtf")};
-    return targets;
-}
-
-QStringList targetsFor(const QString& type)
-{
-    if (type == PasteboardType::string)
-        return textTargets();
-    if (type == PasteboardType::rtf)
-        return rtfTargets();
-    return {type};
-}
-
-// The type name a target stands for; targets that describe the selection rather
-// than hold its contents give none.
-QString typeOf(const QString& target)
-{
-    static const QStringList meta = {QStringLiteral("TARGETS"), QStringLiteral("TIMESTAMP"), QStringLiteral("MULTIPLE"),
-        QStringLiteral("SAVE_TARGETS"), QStringLiteral("DELETE"), QStringLiteral("INSERT_SELECTION"),
-        QStringLiteral("INSERT_PROPERTY")};
-    if (meta.contains(target))
-        return {};
-    if (textTargets().contains(target))
-        return PasteboardType::string;
-    if (rtfTargets().contains(target))
-        return PasteboardType::rtf;
-    return target;
-}
-
-QStringList typesOf(const QStringList& targets)
-{
-    QStringList types;
-    for (const QString& target : targets) {
-        const QString type = typeOf(target);
-        if (!type.isEmpty() && !types.contains(type))
-            types.append(type);
-    }
-    return types;
-}
-
-// File managers paste files from this form: the action, then one URL a line.
-QByteArray copiedFiles(const QByteArray& uriList)
-{
-    QByteArrayList lines{"copy"};
-    for (const QByteArray& line : uriList.split('\n')) {
-        if (!line.trimmed().isEmpty())
-            lines.append(line.trimmed());
-    }
-    return lines.join('\n');
-}
-
-}  // namespace
 
 X11Pasteboard::X11Pasteboard(QObject* parent)
     : QObject(parent)
@@ -111,6 +47,9 @@ void X11Pasteboard::pump()
 {
     if (!xcb_)
         return;
+    // A broken connection would keep its socket readable for ever.
+    if (xcb_connection_has_error(xcb_->get()))
+        notifier_->setEnabled(false);
     while (const auto event = xcbPtr(xcb_poll_for_event(xcb_->get()))) {
         if (owner_->handle(event.get()) || event->response_type != xfixesEvent_)
             continue;
@@ -187,7 +126,7 @@ QStringList X11Pasteboard::remoteTargets()
 std::optional<SelectionReader::Reply> X11Pasteboard::fetch(const QString& type)
 {
     const QStringList offered = remoteTargets();
-    for (const QString& target : targetsFor(type)) {
+    for (const QString& target : SelectionTargets::readable(type)) {
         if (!offered.contains(target))
             continue;
         QElapsedTimer waited;
@@ -205,10 +144,10 @@ QStringList X11Pasteboard::types()
     if (ownsContents())
         return types_;
     if (const QMimeData* mime = inProcess())
-        return typesOf(mime->formats());
+        return SelectionTargets::types(mime->formats());
     if (!xcb_)
         return {};
-    return typesOf(remoteTargets());
+    return SelectionTargets::types(remoteTargets());
 }
 
 std::optional<QString> X11Pasteboard::string()
@@ -234,7 +173,7 @@ std::optional<QByteArray> X11Pasteboard::data(const QString& type)
         return it == data_.cend() ? std::nullopt : std::optional(*it);
     }
     if (const QMimeData* mime = inProcess()) {
-        for (const QString& target : targetsFor(type)) {
+        for (const QString& target : SelectionTargets::readable(type)) {
             if (mime->hasFormat(target))
                 return mime->data(target);
         }
@@ -251,12 +190,7 @@ std::optional<QByteArray> X11Pasteboard::data(const QString& type)
 std::optional<QStringList> X11Pasteboard::fileURLs()
 {
     const std::optional<QByteArray> list = data(PasteboardType::fileURL);
-    if (!list)
-        return std::nullopt;
-    QStringList paths = Representation::localPaths(*list);
-    if (paths.isEmpty())
-        return std::nullopt;
-    return paths;
+    return list ? Representation::localPaths(*list) : std::nullopt;
 }
 
 void X11Pasteboard::take()
@@ -270,11 +204,16 @@ void X11Pasteboard::take()
 
 void X11Pasteboard::put(const QString& type, const QByteArray& bytes)
 {
+    // Adds to what we just wrote; if another client took CLIPBOARD meanwhile, this starts a new write.
+    const bool adding = ownsContents();
+    if (!adding) {
+        types_.clear();
+        data_.clear();
+    }
     if (!types_.contains(type))
         types_.append(type);
     data_.insert(type, bytes);
-    // Adding to what we just wrote; if another client took CLIPBOARD meanwhile, this is a new write.
-    if (!ownsContents())
+    if (!adding)
         take();
     else if (owner_)
         owner_->serve(offers());
@@ -319,29 +258,12 @@ void X11Pasteboard::writeImage(const QImage& image)
 
 QList<SelectionOwner::Offer> X11Pasteboard::offers()
 {
-    const xcb_atom_t utf8 = xcb_->atom(QStringLiteral("UTF8_STRING"));
     QList<SelectionOwner::Offer> offers;
-    auto add = [&](const QString& target, xcb_atom_t type, const std::optional<QByteArray>& bytes) {
-        const xcb_atom_t atom = xcb_->atom(target);
-        offers.append({atom, type == XCB_NONE ? atom : type, bytes});
-    };
     for (const QString& type : std::as_const(types_)) {
         const auto it = data_.constFind(type);
         const std::optional<QByteArray> bytes = it == data_.cend() ? std::nullopt : std::optional(*it);
-        if (type == PasteboardType::string) {
-            const std::optional<QString> text = bytes ? std::optional(QString::fromUtf8(*bytes)) : std::nullopt;
-            add(QStringLiteral("UTF8_STRING"), utf8, bytes);
-            add(QStringLiteral("text/plain;charset=utf-8"), XCB_NONE, bytes);
-            add(PasteboardType::string, XCB_NONE, bytes);
-            add(QStringLiteral("STRING"), XCB_ATOM_STRING, text ? std::optional(text->toLatin1()) : std::nullopt);
-            add(QStringLiteral("TEXT"), utf8, bytes);
-        } else if (type == PasteboardType::fileURL) {
-            add(type, XCB_NONE, bytes);
-            add(QStringLiteral("x-special/gnome-copied-files"), XCB_NONE, bytes ? std::optional(copiedFiles(*bytes)) : std::nullopt);
-        } else {
-            for (const QString& target : targetsFor(type))
-                add(target, XCB_NONE, bytes);
-        }
+        for (const SelectionTargets::Offer& offer : SelectionTargets::offers(type, bytes))
+            offers.append({xcb_->atom(offer.target), xcb_->atom(offer.dataType), offer.bytes});
     }
     return offers;
 }

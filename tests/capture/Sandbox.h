@@ -16,6 +16,15 @@ public:
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;
 
+    // The texts of the clips, newest first.
+    QStringList texts() const
+    {
+        QStringList texts;
+        for (const Clip& clip : store.clips())
+            texts.append(clip.text);
+        return texts;
+    }
+
     TempFolder folder;
     QSettings settings{folder.file(QStringLiteral("prefs.ini")), QSettings::IniFormat};
     Store store{folder.file(QStringLiteral("history"))};

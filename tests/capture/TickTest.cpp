@@ -20,13 +20,6 @@ protected:
         pb.clearContents();
         pb.setString(text);
     }
-    QStringList texts() const
-    {
-        QStringList texts;
-        for (const Clip& clip : sandbox.store.clips())
-            texts.append(clip.text);
-        return texts;
-    }
 
     Sandbox sandbox;
     MemoryPasteboard pb;
@@ -96,7 +89,7 @@ TEST_F(TickTest, ACopyWhilePausedStaysUnrecorded)
 
     copy(QStringLiteral("after the pause"));
     watcher.tick();
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("after the pause")});
+    EXPECT_EQ(sandbox.texts(), QStringList{QStringLiteral("after the pause")});
 }
 
 TEST_F(TickTest, IgnoredApplicationInFrontOrJustBefore)
@@ -115,13 +108,13 @@ TEST_F(TickTest, IgnoredApplicationInFrontOrJustBefore)
 
     copy(QStringLiteral("架空の文字"));
     watcher.tick();
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("架空の文字")});
+    EXPECT_EQ(sandbox.texts(), QStringList{QStringLiteral("架空の文字")});
 
     // A user-added identifier counts as much as a default one.
     Prefs::setIgnored({QStringLiteral("org.example.Editor")});
     copy(QStringLiteral("from the editor"));
     watcher.tick();
-    EXPECT_EQ(texts().size(), 1);
+    EXPECT_EQ(sandbox.texts().size(), 1);
 }
 
 TEST_F(TickTest, OwnWritesAreNotRecordedAgain)
@@ -135,7 +128,7 @@ TEST_F(TickTest, OwnWritesAreNotRecordedAgain)
     copy(QStringLiteral("written by the program"));
     watcher.ownCounts.insert(pb.changeCount());
     watcher.tick();
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("from elsewhere")});
+    EXPECT_EQ(sandbox.texts(), QStringList{QStringLiteral("from elsewhere")});
 }
 
 TEST_F(TickTest, StartedWatcherLooksAtOnceWhenTheSystemReportsAChange)
@@ -145,7 +138,7 @@ TEST_F(TickTest, StartedWatcherLooksAtOnceWhenTheSystemReportsAChange)
     ASSERT_TRUE(pb.onChange);
     copy(QStringLiteral("reported"));
     pb.onChange();
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("reported")});
+    EXPECT_EQ(sandbox.texts(), QStringList{QStringLiteral("reported")});
 }
 
 }  // namespace

@@ -105,13 +105,6 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return pb.changeCount() != before; }));
         watcher.tick();
     }
-    QStringList texts() const
-    {
-        QStringList texts;
-        for (const Clip& clip : sandbox.store.clips())
-            texts.append(clip.text);
-        return texts;
-    }
 
     Sandbox sandbox;
     Applications applications{sandbox.folder.path()};
@@ -126,7 +119,7 @@ TEST_F(X11CaptureTest, CopiesFromRealClientsAreRecorded)
 {
     watcher.start();
     copy("架空のテキスト");
-    ASSERT_TRUE(waitUntil([&] { return texts() == QStringList{QStringLiteral("架空のテキスト")}; }));
+    ASSERT_TRUE(waitUntil([&] { return sandbox.texts() == QStringList{QStringLiteral("架空のテキスト")}; }));
 
     run(QStringLiteral("xsel"), {QStringLiteral("--clipboard"), QStringLiteral("--input")}, "https://example.com/xsel?q=1");
     ASSERT_TRUE(waitUntil([&] { return sandbox.store.clips().size() == 2; }));
@@ -171,7 +164,7 @@ TEST_F(X11CaptureTest, MarkedCopiesAreNotRecorded)
     before = pb.changeCount();
     start(QStringLiteral(FAKE_OWNER), {QStringLiteral("UTF8_STRING=架空の文字")}, true);
     settle(before);
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("架空の文字")});
+    EXPECT_EQ(sandbox.texts(), QStringList{QStringLiteral("架空の文字")});
 }
 
 TEST_F(X11CaptureTest, FrontApplicationComesFromTheActiveWindow)
@@ -202,7 +195,7 @@ TEST_F(X11CaptureTest, CopiesWhileAnIgnoredApplicationIsInFrontAreNotRecorded)
     watcher.start();
     copy("エディタから");
     ASSERT_TRUE(waitUntil([&] { return !sandbox.store.clips().isEmpty(); }));
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("エディタから")});
+    EXPECT_EQ(sandbox.texts(), QStringList{QStringLiteral("エディタから")});
 }
 
 TEST_F(X11CaptureTest, WindowsAreActivatedThroughTheWindowManager)
@@ -269,7 +262,7 @@ TEST_F(X11CaptureTest, NewestEntryIsPutBackWhenTheOwnerExits)
     QProcess& owner = start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
     owner.write("残したい文字");
     owner.closeWriteChannel();
-    ASSERT_TRUE(waitUntil([&] { return texts() == QStringList{QStringLiteral("残したい文字")}; }));
+    ASSERT_TRUE(waitUntil([&] { return sandbox.texts() == QStringList{QStringLiteral("残したい文字")}; }));
 
     owner.kill();
     ASSERT_TRUE(waitUntil([&] { return paste() == QByteArray("残したい文字"); }));
@@ -293,14 +286,14 @@ TEST_F(X11CaptureTest, AnOwnerThatNeverAnswersCostsOneTickAtMostItsBudget)
     // The next copy, by an owner that answers, is read as usual.
     watcher.start();
     copy("応答するコピー");
-    ASSERT_TRUE(waitUntil([&] { return texts() == QStringList{QStringLiteral("応答するコピー")}; }));
+    ASSERT_TRUE(waitUntil([&] { return sandbox.texts() == QStringList{QStringLiteral("応答するコピー")}; }));
 }
 
 TEST_F(X11CaptureTest, CopiesInThisProcessAreReadWithoutWaitingForItself)
 {
     watcher.start();
     QGuiApplication::clipboard()->setText(QStringLiteral("この中から"));
-    ASSERT_TRUE(waitUntil([&] { return texts() == QStringList{QStringLiteral("この中から")}; }));
+    ASSERT_TRUE(waitUntil([&] { return sandbox.texts() == QStringList{QStringLiteral("この中から")}; }));
 }
 
 }  // namespace
