@@ -4,6 +4,7 @@
 #include "store/SearchFold.h"
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -44,6 +45,11 @@ const QByteArray& Store::searchText(const Clip& clip) const
 
 QList<Clip> Store::list(const std::optional<QUuid>& board, const QString& query) const
 {
+    return list(board, query, std::numeric_limits<qsizetype>::max());
+}
+
+QList<Clip> Store::list(const std::optional<QUuid>& board, const QString& query, qsizetype limit) const
+{
     const QStringView trimmed = trimmedBlanks(query);
     QList<QByteArray> terms;
     // Only the ASCII space separates terms; a full-width space stays inside one.
@@ -52,6 +58,8 @@ QList<Clip> Store::list(const std::optional<QUuid>& board, const QString& query)
 
     QList<Clip> listed;
     for (const Clip& clip : clips_) {
+        if (listed.size() >= limit)
+            break;
         if (clip.board != board)
             continue;
         if (!terms.isEmpty()) {
