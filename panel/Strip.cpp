@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QMenu>
+#include <QScopedValueRollback>
 #include <QScreen>
 
 namespace {
@@ -86,7 +88,11 @@ void Strip::hide(bool restore)
 {
     Debug::log(QStringLiteral("hide restore=") + flag(restore));
     monitor.reset();
-    panel->hide();
+    {
+        // Going off screen makes the panel lose the keyboard; that is no dismissal.
+        const QScopedValueRollback<bool> guard(hiding, true);
+        panel->hide();
+    }
     views_.search->clear();
     // A window that has gone in the meantime is ignored by the window manager.
     if (restore && prevApp)
@@ -111,7 +117,7 @@ void Strip::resignKey()
 {
     Debug::log(QStringLiteral("resignKey"));
     // The name prompt takes the keyboard while the panel stays open.
-    if (modal)
+    if (modal || hiding)
         return;
     if (panel->isVisible())
         hide(false);

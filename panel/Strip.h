@@ -132,7 +132,10 @@ private:
     // What the chip bar was last built from.
     std::optional<std::pair<QList<Board>, std::optional<QUuid>>> chipsBuiltFor;
     std::unique_ptr<KeyMonitor> monitor;
+    // The context or pinboard menu last popped up.
+    std::unique_ptr<QMenu> shownMenu;
     bool modal = false;
+    bool hiding = false;
     // The window that was active when the panel opened.
     std::optional<WindowHandle> prevApp;
 };

@@ -147,18 +147,21 @@ void Strip::rebuildChips()
         }
         delete item;
     }
-    auto* history = new Chip(QStringLiteral("履歴"), QStringLiteral("clock"), std::nullopt, !state.board(),
-        [this] { switchBoard(std::nullopt); }, views_.chips);
-    bar->addWidget(history);
+    const auto add = [bar](QWidget* widget) {
+        bar->addWidget(widget);
+        widget->show();
+    };
+    add(new Chip(QStringLiteral("履歴"), QStringLiteral("clock"), std::nullopt, !state.board(),
+        [this] { switchBoard(std::nullopt); }, views_.chips));
     for (const Board& board : store.boards()) {
         auto* chip = new Chip(board.name, QString(), Palette::pigment(board.color), state.board() == board.id,
             [this, id = board.id] { switchBoard(id); }, views_.chips);
         chip->onMenu = [this, board](QPoint at) { boardMenu(board, at); };
-        bar->addWidget(chip);
+        add(chip);
     }
     auto* plus = new HoverButton(QStringLiteral("plus"), QStringLiteral("ピンボードを作る"), views_.chips);
     plus->block = [this] { newBoard(std::nullopt); };
-    bar->addWidget(plus);
+    add(plus);
     bar->addStretch();
 }
 

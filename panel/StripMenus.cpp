@@ -76,8 +76,8 @@ void Strip::newBoard(const std::optional<QUuid>& pinning)
 
 void Strip::popUp(std::unique_ptr<QMenu> menu, QPoint globalPos)
 {
-    // The menu goes when it closes, after the chosen item has run.
-    QMenu* shown = menu.release();
-    QObject::connect(shown, &QMenu::aboutToHide, shown, &QObject::deleteLater);
-    shown->popup(globalPos);
+    // Kept until the next menu opens: the chosen item runs after the menu has
+    // closed, and may itself run a prompt.
+    shownMenu = std::move(menu);
+    shownMenu->popup(globalPos);
 }
