@@ -1,25 +1,73 @@
-// Hanepo Clip: a clipboard history for the X11 desktop.
-#include "capture/Restorer.h"
-#include "capture/Watcher.h"
-#include "platform/x11/X11Pasteboard.h"
-#include "platform/x11/X11Workspace.h"
-#include "store/Store.h"
+// Hanepo Clip: a clipboard history for the X11 desktop. The command line picks
+// a one-shot mode or the normal start as a tray application.
+#include "app/AppDelegate.h"
+#include "app/CommandLine.h"
+#include "app/SingleInstance.h"
+#include "icon/AppIcon.h"
+#include "panel/Strip.h"
 
 #include <QApplication>
 
-int main(int argc, char* argv[])
+#include <cstdio>
+
+namespace {
+
+// The one-shot modes need no desktop: they draw off screen.
+void useOffscreenUnlessChosen()
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+int start(int argc, char* argv[])
+{
+    // The clipboard, hot keys and keystrokes are X11's; under Wayland this runs through XWayland.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("hanepo-clip"));
     QApplication::setApplicationDisplayName(QStringLiteral("はねぽクリップ"));
     // A tray application: closing a window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    Store store;
-    X11Pasteboard pasteboard;
-    X11Workspace workspace;
-    Watcher watcher(store, pasteboard, workspace);
-    Restorer restorer(store, watcher);
-    watcher.start();
+    const QString root = Store::defaultRoot();
+    SingleInstance instance(root);
+    if (!instance.claim()) {
+        // Another process records this history: ask it to open its panel instead.
+        if (!instance.requestToggle())
+            std::fprintf(stderr, "hanepo-clip: already running, but it did not answer\n");
+        return 0;
+    }
+    AppDelegate delegate(root);
+    instance.onToggle = [&delegate] { delegate.strip().toggle(); };
+    delegate.launch();
     return app.exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    const Command command = Command::parse(args);
+
+    switch (command.mode) {
+    case Command::Mode::icons: {
+        useOffscreenUnlessChosen();
+        if (!AppIcon::writeIconset(command.path)) {
+            std::fprintf(stderr, "hanepo-clip: could not write the icons into %s\n", qPrintable(command.path));
+            return 1;
+        }
+        return 0;
+    }
+    case Command::Mode::toggle:
+        if (SingleInstance(Store::defaultRoot()).requestToggle())
+            return 0;
+        break;
+    default:
+        break;
+    }
+    return start(argc, argv);
 }

@@ -2,7 +2,7 @@
 // front (a Qt text field, or xterm), and sequential paste hands out copies made
 // with xclip one per Ctrl+V typed with xdotool, with its badge following. The
 // clipboard, the watcher and the front application are the program's own.
-#include "QtSelection.h"
+#include "platform/QtSelection.h"
 #include "TempFolder.h"
 #include "X11Desktop.h"
 

@@ -1,5 +1,6 @@
-// The primary selection for the end-to-end paste tests, through QClipboard: the
-// change count moves with every change Qt reports for that selection.
+// A selection other than CLIPBOARD (the primary one, which terminals paste)
+// through QClipboard, for the paster's own writes: the change count moves with
+// every change Qt reports for that selection.
 #pragma once
 
 #include "platform/Pasteboard.h"

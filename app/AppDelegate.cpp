@@ -1,0 +1,202 @@
+#include "app/AppDelegate.h"
+
+#include "app/StatusMenu.h"
+#include "capture/Restorer.h"
+#include "capture/Watcher.h"
+#include "icon/AppIcon.h"
+#include "keys/HotKeys.h"
+#include "keys/KeyCombo.h"
+#include "keys/Shortcuts.h"
+#include "panel/BlockItem.h"
+#include "panel/Strip.h"
+#include "paste/PasteAlerts.h"
+#include "paste/Paster.h"
+#include "paste/Stack.h"
+#include "paste/StackBadge.h"
+#include "platform/QtSelection.h"
+#include "platform/Symbols.h"
+#include "platform/x11/X11Keyboard.h"
+#include "platform/x11/X11Pasteboard.h"
+#include "platform/x11/X11Workspace.h"
+#include "store/Palette.h"
+#include "store/Prefs.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace {
+
+const QString displayName = QStringLiteral("はねぽクリップ");
+
+QKeySequence menuKeyOf(quint32 action)
+{
+    const auto combo = Shortcuts::combo(action);
+    return combo ? combo->menuKey() : QKeySequence();
+}
+
+// The tray's monochrome image in the panel's text colour, greyed while paused.
+QIcon trayIcon(bool paused)
+{
+    const QPalette palette = QApplication::palette();
+    const QColor ink = palette.color(paused ? QPalette::Disabled : QPalette::Active, QPalette::WindowText);
+    QIcon icon;
+    for (qreal scale : {1.0, 2.0})
+        icon.addPixmap(QPixmap::fromImage(AppIcon::menuImage(scale, ink)));
+    return icon;
+}
+
+}  // namespace
+
+AppDelegate::AppDelegate(const QString& root, QObject* parent)
+    : QObject(parent)
+    , store_(root)
+    , badge_(std::make_unique<StackBadge>())
+{
+}
+
+AppDelegate::~AppDelegate()
+{
+    HotKeys::suspend();
+    HotKeys::actions.clear();
+}
+
+void AppDelegate::launch()
+{
+    clipboard_ = std::make_unique<X11Pasteboard>();
+    primary_ = std::make_unique<QtSelection>(QClipboard::Selection);
+    workspace_ = std::make_unique<X11Workspace>();
+    keyboard_ = std::make_unique<X11Keyboard>();
+    watcher_ = std::make_unique<Watcher>(store_, *clipboard_, *workspace_);
+    restorer_ = std::make_unique<Restorer>(store_, *watcher_);
+    paster_ = std::make_unique<Paster>(store_, *watcher_, *keyboard_, *workspace_, primary_.get());
+    stack_ = std::make_unique<Stack>(*paster_);
+    strip_ = std::make_unique<Strip>(store_, *workspace_);
+    paster_->onPrompt = PasteAlerts::showNeedsKeyboard;
+    stack_->onStartFailed = PasteAlerts::showStackCannotStart;
+
+    // 1. The tray item; its menu is rebuilt each time it opens.
+    menu_ = std::make_unique<QMenu>();
+    connect(menu_.get(), &QMenu::aboutToShow, this, &AppDelegate::rebuildMenu);
+    status_ = new QSystemTrayIcon(trayIcon(false), this);
+    status_->setToolTip(displayName);
+    status_->setContextMenu(menu_.get());
+    // A plain click opens the menu too, as a right click does.
+    connect(status_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            menu_->popup(QCursor::pos());
+    });
+    status_->show();
+
+    // 2–3. Recording, feeding sequential paste.
+    watcher_->onCapture = [this](const Clip& clip) { stack_->add(clip); };
+    watcher_->start();
+    // 4–5. The panel pastes through the paster and opens the settings.
+    strip_->onPaste = [this](const Clip& clip, const PasteMode& mode) { paster_->paste(clip, mode); };
+    strip_->onSettings = [this] { openSettings(); };
+    // 6. The badge follows sequential paste.
+    stack_->onUpdate = [this] { badge_->update(stack_->on(), stack_->index(), stack_->queue().size()); };
+    // 7. Hot keys.
+    HotKeys::actions = {
+        {Shortcuts::actions().at(0).id, [this] { strip_->toggle(); }},
+        {Shortcuts::stackAction().id, [this] { toggleStack(); }},
+    };
+    HotKeys::apply();
+    // 8. Qt's text fields bring the standard editing keys (Ctrl+Z, Ctrl+X, ...) themselves.
+    // 9.
+    refreshStatus();
+    // 10.
+    if (store_.loadFailed()) {
+        QMessageBox alert(QMessageBox::Warning, QStringLiteral("履歴を読めませんでした"),
+            QStringLiteral("履歴を読めませんでした"));
+        alert.setInformativeText(QStringLiteral("壊れたファイルは clips.corrupt-…json として横に残しました。新しい履歴から始めます。"));
+        alert.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        alert.exec();
+    }
+    // 11–12. Prune now and every hour.
+    purge();
+    purgeTimer_ = new QTimer(this);
+    purgeTimer_->setInterval(3600 * 1000);
+    connect(purgeTimer_, &QTimer::timeout, this, &AppDelegate::purge);
+    purgeTimer_->start();
+}
+
+void AppDelegate::purge()
+{
+    store_.purge(Clock::now(), true);
+}
+
+void AppDelegate::toggleStack()
+{
+    stack_->toggleStack();
+}
+
+void AppDelegate::refreshStatus()
+{
+    const bool paused = Prefs::paused();
+    status_->setIcon(trayIcon(paused));
+    status_->setToolTip(paused ? QStringLiteral("はねぽクリップ（一時停止中）") : displayName);
+}
+
+void AppDelegate::confirmClear()
+{
+    QMessageBox alert(QMessageBox::Warning, displayName, QStringLiteral("履歴を全部消す"));
+    alert.setInformativeText(QStringLiteral("ピンボードは残ります。元に戻せません。"));
+    QPushButton* erase = alert.addButton(QStringLiteral("消す"), QMessageBox::DestructiveRole);
+    alert.addButton(QStringLiteral("やめる"), QMessageBox::RejectRole);
+    alert.setDefaultButton(erase);
+    alert.exec();
+    if (alert.clickedButton() == erase)
+        store_.clearHistory();
+}
+
+void AppDelegate::rebuildMenu()
+{
+    using StatusMenu::Command;
+    menu_->clear();
+    StatusMenu::State state;
+    state.paused = Prefs::paused();
+    state.stackOn = stack_->on();
+    state.trusted = paster_->trusted(false);
+    state.openKey = menuKeyOf(Shortcuts::actions().at(0).id);
+    state.stackKey = menuKeyOf(Shortcuts::stackAction().id);
+
+    const QColor ink = QApplication::palette().color(QPalette::WindowText);
+    const QColor warn = Palette::warn().resolve(Palette::isDark(QApplication::palette()));
+    for (const StatusMenu::Row& row : StatusMenu::rows(state)) {
+        if (!row.command) {
+            menu_->addSeparator();
+            continue;
+        }
+        std::function<void()> run;
+        switch (*row.command) {
+        case Command::open: run = [this] { strip_->show(); }; break;
+        case Command::stack: run = [this] { toggleStack(); }; break;
+        case Command::pause:
+            run = [this] {
+                Prefs::setPaused(!Prefs::paused());
+                refreshStatus();
+            };
+            break;
+        case Command::keyboardHelp: run = PasteAlerts::showNeedsKeyboard; break;
+        case Command::pasteboardHelp: break;
+        case Command::settings: run = [this] { openSettings(); }; break;
+        case Command::clear: run = [this] { confirmClear(); }; break;
+        case Command::quit: run = [] { QApplication::quit(); }; break;
+        }
+        auto* item = new BlockItem(row.title, run, menu_.get());
+        item->setIcon(Symbols::icon(row.symbol, row.warning ? warn : ink));
+        item->setShortcut(row.key);
+        item->setCheckable(row.checked);
+        item->setChecked(row.checked);
+        menu_->addAction(item);
+    }
+}
+
+void AppDelegate::openSettings()
+{
+}

@@ -1,0 +1,63 @@
+// The running application: owns every long-lived part, wires their callbacks
+// once at launch, keeps the tray item and its menu, and prunes the history
+// every hour. After launch everything happens in the parts it wired.
+#pragma once
+
+#include "store/Store.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class Paster;
+class QMenu;
+class QSystemTrayIcon;
+class QTimer;
+class Restorer;
+class Stack;
+class StackBadge;
+class Strip;
+class Watcher;
+class X11Keyboard;
+class X11Pasteboard;
+class X11Workspace;
+class QtSelection;
+
+class AppDelegate final : public QObject {
+    Q_OBJECT
+public:
+    // Opens the history at `root`; nothing else starts before launch().
+    explicit AppDelegate(const QString& root = Store::defaultRoot(), QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // The launch sequence: tray item, recording, the panel, sequential paste,
+    // hot keys, the alert for an unreadable history and the purges.
+    void launch();
+
+    void toggleStack();
+    void openSettings();
+    void confirmClear();
+    void refreshStatus();
+    Strip& strip() { return *strip_; }
+    Store& store() { return store_; }
+
+private:
+    void rebuildMenu();
+    void purge();
+
+    Store store_;
+    std::unique_ptr<StackBadge> badge_;
+    std::unique_ptr<X11Pasteboard> clipboard_;
+    std::unique_ptr<QtSelection> primary_;
+    std::unique_ptr<X11Workspace> workspace_;
+    std::unique_ptr<X11Keyboard> keyboard_;
+    std::unique_ptr<Watcher> watcher_;
+    std::unique_ptr<Restorer> restorer_;
+    std::unique_ptr<Paster> paster_;
+    std::unique_ptr<Stack> stack_;
+    std::unique_ptr<Strip> strip_;
+    std::unique_ptr<QMenu> menu_;
+    QSystemTrayIcon* status_ = nullptr;
+    QTimer* purgeTimer_ = nullptr;
+};

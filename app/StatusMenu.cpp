@@ -1,0 +1,50 @@
+#include "app/StatusMenu.h"
+
+namespace StatusMenu {
+
+namespace {
+
+Row item(Command command, const QString& title, const QString& symbol, const QKeySequence& key = {}, bool checked = false)
+{
+    Row row;
+    row.command = command;
+    row.title = title;
+    row.symbol = symbol;
+    row.key = key;
+    row.checked = checked;
+    return row;
+}
+
+Row warning(Command command, const QString& title)
+{
+    Row row = item(command, title, QStringLiteral("exclamationmark.triangle"));
+    row.warning = true;
+    return row;
+}
+
+const Row separator;
+
+}  // namespace
+
+QList<Row> rows(const State& state)
+{
+    QList<Row> rows;
+    rows << item(Command::open, QStringLiteral("開く"), QStringLiteral("rectangle.bottomhalf.inset.filled"), state.openKey);
+    rows << item(Command::stack, state.stackOn ? QStringLiteral("順番に貼るをやめる") : QStringLiteral("順番に貼る"),
+        QStringLiteral("list.number"), state.stackKey, state.stackOn);
+    rows << item(Command::pause, state.paused ? QStringLiteral("記録を再開") : QStringLiteral("一時停止"),
+        state.paused ? QStringLiteral("play.circle") : QStringLiteral("pause.circle"), {}, state.paused);
+    // The separator belongs to the keyboard warning alone.
+    if (!state.trusted)
+        rows << separator << warning(Command::keyboardHelp, QStringLiteral("直接貼るには許可が要る"));
+    if (!state.pasteboardAllowed)
+        rows << warning(Command::pasteboardHelp, QStringLiteral("コピーを読む許可が要る"));
+    rows << separator;
+    rows << item(Command::settings, QStringLiteral("設定…"), QStringLiteral("gearshape"), QKeySequence(QStringLiteral("Ctrl+,")));
+    rows << item(Command::clear, QStringLiteral("履歴を全部消す…"), QStringLiteral("trash"));
+    rows << separator;
+    rows << item(Command::quit, QStringLiteral("終了"), QStringLiteral("power"), QKeySequence(QStringLiteral("Ctrl+Q")));
+    return rows;
+}
+
+}  // namespace StatusMenu

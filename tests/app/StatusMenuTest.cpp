@@ -1,0 +1,55 @@
+// The tray menu's rows for each state it reflects.
+#include "app/StatusMenu.h"
+
+#include <gtest/gtest.h>
+
+using StatusMenu::Command;
+
+namespace {
+
+// The menu as text: one title per row, "-" for a separator, "*" before a checked
+// row and "!" before a warning.
+QStringList shape(const StatusMenu::State& state)
+{
+    QStringList lines;
+    for (const StatusMenu::Row& row : StatusMenu::rows(state)) {
+        if (!row.command)
+            lines << QStringLiteral("-");
+        else
+            lines << (row.checked ? QStringLiteral("*") : QString()) + (row.warning ? QStringLiteral("!") : QString()) + row.title;
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST(StatusMenu, RowsForEachState)
+{
+    StatusMenu::State granted;
+    EXPECT_EQ(shape(granted), (QStringList{"開く", "順番に貼る", "一時停止", "-", "設定…", "履歴を全部消す…", "-", "終了"}));
+
+    StatusMenu::State paused;
+    paused.paused = true;
+    paused.stackOn = true;
+    EXPECT_EQ(shape(paused).mid(0, 3), (QStringList{"開く", "*順番に貼るをやめる", "*記録を再開"}));
+    EXPECT_EQ(StatusMenu::rows(paused).at(2).symbol, "play.circle");
+    EXPECT_EQ(StatusMenu::rows(granted).at(2).symbol, "pause.circle");
+
+    StatusMenu::State noKeyboard;
+    noKeyboard.trusted = false;
+    EXPECT_EQ(shape(noKeyboard).mid(2, 4), (QStringList{"一時停止", "-", "!直接貼るには許可が要る", "-"}));
+
+    StatusMenu::State noPasteboard;
+    noPasteboard.pasteboardAllowed = false;
+    EXPECT_EQ(shape(noPasteboard).mid(2, 3), (QStringList{"一時停止", "!コピーを読む許可が要る", "-"}));
+}
+
+TEST(StatusMenu, ShortcutsFollowTheBindings)
+{
+    StatusMenu::State state;
+    state.openKey = QKeySequence(QStringLiteral("Ctrl+Alt+V"));
+    const auto bound = StatusMenu::rows(state);
+    EXPECT_EQ(bound.at(0).key, QKeySequence(QStringLiteral("Ctrl+Alt+V")));
+    EXPECT_TRUE(bound.at(1).key.isEmpty());
+    EXPECT_EQ(bound.last().command, Command::quit);
+}
