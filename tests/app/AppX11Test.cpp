@@ -1,0 +1,127 @@
+// The application as a user starts it, on a real X server: the launch alert,
+// the launch purge, one instance per history and the default hot key.
+#include "store/Clock.h"
+#include "store/Document.h"
+#include "store/PrivateFile.h"
+#include "support/TempFolder.h"
+#include "support/Wait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The program with its own history folder and settings.
+class App {
+public:
+    explicit App(const TempFolder& home)
+        : history(home.file("history"))
+    {
+        env = QProcessEnvironment::systemEnvironment();
+        env.insert("HANEPO_CLIP_DIR", history);
+        env.insert("XDG_CONFIG_HOME", home.file("config"));
+        env.insert("XDG_DATA_HOME", home.file("data"));
+        env.insert("XDG_RUNTIME_DIR", home.path());
+        process.setProcessEnvironment(env);
+    }
+    ~App()
+    {
+        process.kill();
+        process.waitForFinished(10000);
+    }
+
+    void start() { process.start(QStringLiteral(HANEPO_CLIP), {}); }
+
+    // Runs another start of the program to its end; answers its exit status.
+    int runAgain(const QStringList& args = {}) const
+    {
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(QStringLiteral(HANEPO_CLIP), args);
+        second.waitForFinished(30000);
+        return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+    }
+
+    QString history;
+    QProcessEnvironment env;
+    QProcess process;
+};
+
+// Visible windows of the program whose title contains the text (all of them when empty).
+bool visibleWindow(const QString& name = {})
+{
+    QProcess search;
+    QStringList args = {"search", "--onlyvisible"};
+    args << (name.isEmpty() ? QStringList{"--class", "hanepo-clip"} : QStringList{"--name", name});
+    search.start("xdotool", args);
+    search.waitForFinished(10000);
+    return !search.readAllStandardOutput().trimmed().isEmpty();
+}
+
+void key(const QString& combination)
+{
+    QProcess::execute("xdotool", {"key", combination});
+}
+
+void writeHistory(const QString& folder, const QList<Clip>& clips)
+{
+    QDir().mkpath(folder);
+    PrivateFile::write(DocumentCodec::encode(clips, {}), folder + "/clips.json");
+}
+
+Clip textClip(const QString& text, double date)
+{
+    Clip clip;
+    clip.id = QUuid::createUuid();
+    clip.text = text;
+    clip.sig = text;
+    clip.date = date;
+    return clip;
+}
+
+}  // namespace
+
+TEST(App, DamagedHistoryIsReportedOnceAtLaunch)
+{
+    TempFolder home;
+    App app(home);
+    QDir().mkpath(app.history);
+    QFile file(app.history + "/clips.json");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{壊れた");
+    file.close();
+    app.start();
+    ASSERT_TRUE(waitUntil([] { return visibleWindow("履歴を読めませんでした"); }, 30000));
+    EXPECT_FALSE(QDir(app.history).entryList({"clips.corrupt-*.json"}).isEmpty());
+}
+
+TEST(App, LaunchPrunesSecondStartTogglesAndTheHotKeyOpensThePanel)
+{
+    TempFolder home;
+    App app(home);
+    const double now = Clock::now();
+    writeHistory(app.history, {textClip("recent", now - 60), textClip("forty days old", now - 40 * 86400)});
+    app.start();
+    // Pruned during launch: the document no longer holds the old clip.
+    ASSERT_TRUE(waitUntil([&] {
+        QFile file(app.history + "/clips.json");
+        return file.open(QIODevice::ReadOnly) && !file.readAll().contains("forty days old");
+    }, 30000));
+
+    // A second start opens the running one's panel and ends.
+    ASSERT_FALSE(visibleWindow());
+    EXPECT_EQ(app.runAgain(), 0);
+    EXPECT_TRUE(waitUntil([] { return visibleWindow(); }, 10000));
+    EXPECT_EQ(app.runAgain({"--toggle"}), 0);
+    EXPECT_TRUE(waitUntil([] { return !visibleWindow(); }, 10000));
+    EXPECT_EQ(app.process.state(), QProcess::Running);
+
+    // The default hot key opens it too.
+    key("ctrl+alt+v");
+    EXPECT_TRUE(waitUntil([] { return visibleWindow(); }, 10000));
+    key("Escape");
+    EXPECT_TRUE(waitUntil([] { return !visibleWindow(); }, 10000));
+}
