@@ -26,8 +26,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <tuple>
-
 namespace {
 
 QFont sized(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
@@ -197,18 +195,20 @@ void SettingsWindow::makeContent()
     auto* buttons = new QHBoxLayout(edit);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(0);
-    const DynamicColor& ink = Palette::ink();
-    for (const auto& [name, symbol, description, tip, action] :
-        {std::tuple{"add", "plus", "アプリを足す", "アプリを足す", &SettingsWindow::addApp},
-            std::tuple{"remove", "minus", "外す", "選んだアプリを外す", &SettingsWindow::removeApp}}) {
+    const auto smallButton = [&](const QString& name, const QString& symbol, const QString& description,
+                                 const QString& tip, void (SettingsWindow::*action)()) {
         auto* button = new QToolButton(edit);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setIcon(Symbols::icon(QString::fromLatin1(symbol), ink.resolve(Palette::isDark(palette()))));
-        button->setAccessibleName(QString::fromUtf8(description));
-        button->setToolTip(QString::fromUtf8(tip));
+        button->setObjectName(name);
+        button->setIcon(Symbols::icon(symbol, Palette::ink().resolve(Palette::isDark(palette()))));
+        button->setAccessibleName(description);
+        button->setToolTip(tip);
         connect(button, &QToolButton::clicked, this, action);
         buttons->addWidget(button);
-    }
+    };
+    smallButton(QStringLiteral("add"), QStringLiteral("plus"), QStringLiteral("アプリを足す"), QStringLiteral("アプリを足す"),
+        &SettingsWindow::addApp);
+    smallButton(QStringLiteral("remove"), QStringLiteral("minus"), QStringLiteral("外す"),
+        QStringLiteral("選んだアプリを外す"), &SettingsWindow::removeApp);
     append(edit, Qt::AlignLeft);
 
     append(header(QStringLiteral("hand.raised"), QStringLiteral("許可")), Qt::AlignLeft);
