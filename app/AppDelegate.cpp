@@ -18,6 +18,9 @@
 #include "platform/x11/X11Keyboard.h"
 #include "platform/x11/X11Pasteboard.h"
 #include "platform/x11/X11Workspace.h"
+#include "settings/PasteboardAccess.h"
+#include "settings/PermissionHelp.h"
+#include "settings/SettingsWindow.h"
 #include "store/Palette.h"
 #include "store/Prefs.h"
 
@@ -162,6 +165,7 @@ void AppDelegate::rebuildMenu()
     state.paused = Prefs::paused();
     state.stackOn = stack_->on();
     state.trusted = paster_->trusted(false);
+    state.pasteboardAllowed = PasteboardAccess::allowed();
     state.openKey = menuKeyOf(Shortcuts::actions().at(0).id);
     state.stackKey = menuKeyOf(Shortcuts::stackAction().id);
 
@@ -182,8 +186,8 @@ void AppDelegate::rebuildMenu()
                 refreshStatus();
             };
             break;
-        case Command::keyboardHelp: run = PasteAlerts::showNeedsKeyboard; break;
-        case Command::pasteboardHelp: break;
+        case Command::keyboardHelp: run = [this] { PermissionHelp::explainAccessibility(nullptr, paster_->trusted(false)); }; break;
+        case Command::pasteboardHelp: run = [] { PermissionHelp::explainPasteboard(nullptr); }; break;
         case Command::settings: run = [this] { openSettings(); }; break;
         case Command::clear: run = [this] { confirmClear(); }; break;
         case Command::quit: run = [] { QApplication::quit(); }; break;
@@ -199,4 +203,12 @@ void AppDelegate::rebuildMenu()
 
 void AppDelegate::openSettings()
 {
+    if (!settings_) {
+        settings_ = std::make_unique<SettingsWindow>(*workspace_);
+        settings_->onKeysChanged = [] { HotKeys::apply(); };
+        settings_->onRetentionChanged = [this] { purge(); };
+        settings_->onClearHistory = [this] { confirmClear(); };
+        settings_->trusted = [this] { return paster_->trusted(false); };
+    }
+    settings_->show();
 }

@@ -15,6 +15,7 @@ class QMenu;
 class QSystemTrayIcon;
 class QTimer;
 class Restorer;
+class SettingsWindow;
 class Stack;
 class StackBadge;
 class Strip;
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<Paster> paster_;
     std::unique_ptr<Stack> stack_;
     std::unique_ptr<Strip> strip_;
+    std::unique_ptr<SettingsWindow> settings_;
     std::unique_ptr<QMenu> menu_;
     QSystemTrayIcon* status_ = nullptr;
     QTimer* purgeTimer_ = nullptr;

@@ -5,6 +5,7 @@
 #include "app/SingleInstance.h"
 #include "icon/AppIcon.h"
 #include "panel/Strip.h"
+#include "settings/StatusReport.h"
 
 #include <QApplication>
 

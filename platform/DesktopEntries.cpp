@@ -230,3 +230,14 @@ void DesktopEntries::scan()
             byLowerName_.insert(last, entry.id);
     }
 }
+
+QList<DesktopEntry> DesktopEntries::all()
+{
+    refresh();
+    QList<DesktopEntry> entries;
+    for (const DesktopEntry& entry : std::as_const(byId_)) {
+        if (!entry.hidden)
+            entries.append(entry);
+    }
+    return entries;
+}

@@ -39,6 +39,8 @@ public:
 
     // The installed entry with this id, or none.
     const DesktopEntry* find(const QString& id);
+    // Every installed entry that is not hidden, by id.
+    QList<DesktopEntry> all();
     // The application a window's WM_CLASS names: the entry whose StartupWMClass is
     // the class (or the instance), else the one whose id, or the last dotted part
     // of it, is the class or the instance regardless of case.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -35,4 +36,7 @@ public:
     virtual bool isInstalled(const QString& id) = 0;
     virtual std::optional<QString> displayName(const QString& id) = 0;
     virtual QIcon icon(const QString& id) = 0;
+    // Every installed application with its display name, in any order; entries
+    // the desktop keeps out of its menus (NoDisplay) may be left out.
+    virtual QList<AppIdentity> installedApps() = 0;
 };

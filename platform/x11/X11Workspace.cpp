@@ -184,3 +184,11 @@ QIcon X11Workspace::icon(const QString& id)
         return QIcon(entry->icon);
     return QIcon::fromTheme(entry->icon);
 }
+
+QList<AppIdentity> X11Workspace::installedApps()
+{
+    QList<AppIdentity> apps;
+    for (const DesktopEntry& entry : entries_.all())
+        apps.append({entry.id, entry.name});
+    return apps;
+}

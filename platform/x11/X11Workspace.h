@@ -18,6 +18,7 @@ public:
 
     bool isInstalled(const QString& id) override;
     std::optional<QString> displayName(const QString& id) override;
+    QList<AppIdentity> installedApps() override;
     QIcon icon(const QString& id) override;
 
 private:

@@ -5,6 +5,7 @@
 
 class FakeWorkspace final : public Workspace {
 public:
+    QList<AppIdentity> installedApps() override { return {}; }
     std::optional<AppIdentity> front;
 
     std::optional<AppIdentity> frontmost() override { return front; }

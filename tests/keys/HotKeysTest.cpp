@@ -1,5 +1,6 @@
 // Global hot keys on a real X server, pressed with xdotool.
 #include "BindingsFile.h"
+#include "HotKeyHolder.h"
 #include "keys/HotKeys.h"
 #include "keys/ShortcutField.h"
 #include "platform/x11/X11Keymap.h"
@@ -21,26 +22,6 @@ void press(const QString& keys)
     // xdotool waits until the server has taken each key.
     ASSERT_EQ(QProcess::execute(u"xdotool"_s, {u"key"_s, keys}), 0) << keys.toStdString();
 }
-
-// Another X client holding one combination until it is destroyed.
-class Holder {
-public:
-    Holder(quint32 code, quint32 mods)
-    {
-        process.start(QStringLiteral(HOLD_HOTKEY), {QString::number(code), QString::number(mods)});
-        waitUntil([&] { return process.canReadLine() || process.state() == QProcess::NotRunning; });
-        answer = QString::fromUtf8(process.readLine()).trimmed();
-    }
-    ~Holder()
-    {
-        process.closeWriteChannel();
-        if (!process.waitForFinished(10000))
-            process.kill();
-    }
-
-    QProcess process;
-    QString answer;
-};
 
 class HotKeysX11 : public testing::Test {
 protected:
@@ -81,7 +62,7 @@ TEST_F(HotKeysX11, defaultsRunTheirActionsWhateverTheLocks)
 TEST_F(HotKeysX11, combinationAnotherClientHoldsFails)
 {
     {
-        Holder holder(8, Shortcuts::cmdOption);
+        HotKeyHolder holder(8, Shortcuts::cmdOption);
         ASSERT_EQ(holder.answer, u"held"_s);
         HotKeys::apply();
         EXPECT_EQ(HotKeys::failed, QSet<quint32>{2});
@@ -117,7 +98,7 @@ TEST_F(HotKeysX11, applyingTwiceLeavesOneGrabEach)
 
     // Suspending releases everything: another client can take the combinations.
     HotKeys::suspend();
-    EXPECT_EQ(Holder(9, Shortcuts::cmdOption).answer, u"held"_s);
+    EXPECT_EQ(HotKeyHolder(9, Shortcuts::cmdOption).answer, u"held"_s);
 }
 
 TEST_F(HotKeysX11, unboundActionIsNeitherGrabbedNorFailed)
@@ -125,7 +106,7 @@ TEST_F(HotKeysX11, unboundActionIsNeitherGrabbedNorFailed)
     Shortcuts::set(2, std::nullopt);
     HotKeys::apply();
     EXPECT_TRUE(HotKeys::failed.isEmpty());
-    EXPECT_EQ(Holder(8, Shortcuts::cmdOption).answer, u"held"_s);
+    EXPECT_EQ(HotKeyHolder(8, Shortcuts::cmdOption).answer, u"held"_s);
 }
 
 TEST_F(HotKeysX11, recordingTakesTheKeysInsteadOfRunningThem)

@@ -9,6 +9,7 @@
 
 class FakeWorkspace final : public Workspace {
 public:
+    QList<AppIdentity> installedApps() override { return {}; }
     std::optional<AppIdentity> frontmost() override { return std::nullopt; }
     bool frontIsSelf() override { return self; }
     WindowHandle activeWindow() override { return front; }

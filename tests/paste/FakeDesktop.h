@@ -27,6 +27,7 @@ public:
 
 class FakeWorkspace final : public Workspace {
 public:
+    QList<AppIdentity> installedApps() override { return {}; }
     std::optional<AppIdentity> frontmost() override { return AppIdentity{front, front}; }
     bool frontIsSelf() override
     {

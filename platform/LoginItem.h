@@ -1,0 +1,25 @@
+// Starting the program when the user logs in: an XDG autostart entry,
+// $XDG_CONFIG_HOME/autostart/com.hanepo.clip.desktop (~/.config by default).
+#pragma once
+
+#include <QString>
+
+class LoginItem final {
+public:
+    LoginItem() = delete;
+
+    // Where the entry lives.
+    static QString path();
+    // True when the entry exists and the desktop is not told to skip it (Hidden=true).
+    static bool enabled();
+    // Writes the entry so that it starts the executable at this absolute path;
+    // false when it could not be written.
+    static bool enable(const QString& executable);
+    // Removes the entry; false when it is still there afterwards.
+    static bool disable();
+
+    // The program as an Exec value: quoted as a single argument and escaped, so
+    // that spaces, quotes, dollars, backslashes and percent signs in the path
+    // reach the launcher unchanged.
+    static QString execValue(const QString& executable);
+};

@@ -1,0 +1,43 @@
+#include "settings/PermissionHelp.h"
+
+#include <QMessageBox>
+
+namespace PermissionHelp {
+
+namespace {
+
+QMessageBox* explain(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+    const QString& detail)
+{
+    // Owned by the parent while open, and gone once closed.
+    auto* box = new QMessageBox(icon, title, text, QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setInformativeText(detail);
+    box->open();
+    return box;
+}
+
+}  // namespace
+
+QMessageBox* explainAccessibility(QWidget* parent, bool trusted)
+{
+    QString detail = QStringLiteral(
+        "直接貼る・順番に貼るは、貼り付けのキーを前のアプリに送り、押された貼り付けのキーを見て動きます。"
+        "Linux ではこのための許可や設定画面はなく、XTEST 拡張のある X11 のディスプレイで動いていれば使えます。");
+    if (!trusted)
+        detail += QStringLiteral("ログインするときに X11（Xorg）のセッションを選んでください。");
+    return explain(parent, trusted ? QMessageBox::Information : QMessageBox::Warning,
+        QStringLiteral("アクセシビリティ"),
+        trusted ? QStringLiteral("このセッションでは直接貼る・順番に貼るが使えます。")
+                : QStringLiteral("このセッションでは直接貼る・順番に貼るが使えません。"),
+        detail);
+}
+
+QMessageBox* explainPasteboard(QWidget* parent)
+{
+    return explain(parent, QMessageBox::Information, QStringLiteral("貼り付け"),
+        QStringLiteral("コピーを読む許可：常に許可"),
+        QStringLiteral("X11 では、ほかのアプリがコピーしたものを読むのに許可は要りません。設定画面もありません。"));
+}
+
+}  // namespace PermissionHelp

@@ -1,0 +1,367 @@
+#include "settings/SettingsWindow.h"
+
+#include "keys/HotKeys.h"
+#include "keys/ShortcutField.h"
+#include "keys/Shortcuts.h"
+#include "platform/Accessibility.h"
+#include "platform/LoginItem.h"
+#include "platform/Symbols.h"
+#include "platform/Workspace.h"
+#include "settings/AppChooser.h"
+#include "settings/PasteboardAccess.h"
+#include "settings/PermissionHelp.h"
+#include "settings/SymbolLabel.h"
+#include "settings/SystemColors.h"
+#include "store/Prefs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont sized(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
+{
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+QLabel* coloured(QLabel* label, const DynamicColor& color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color.resolve(Palette::isDark(palette)));
+    label->setPalette(palette);
+    return label;
+}
+
+// The pop-up row of a stored value; a value no item has shows the fallback row
+// and is left as it is until the user picks an item.
+int choiceRow(const QList<SettingsWindow::Choice>& choices, qint64 value, int fallback)
+{
+    for (int row = 0; row < choices.size(); ++row) {
+        if (choices[row].value == value)
+            return row;
+    }
+    return fallback;
+}
+
+QComboBox* popUp(const QList<SettingsWindow::Choice>& choices, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    for (const SettingsWindow::Choice& choice : choices)
+        box->addItem(choice.title);
+    return box;
+}
+
+}  // namespace
+
+const QList<SettingsWindow::Choice>& SettingsWindow::keepChoices()
+{
+    static const QList<Choice> choices = {
+        {QStringLiteral("1日"), 1},
+        {QStringLiteral("1週間"), 7},
+        {QStringLiteral("30日"), 30},
+        {QStringLiteral("1年"), 365},
+        {QStringLiteral("ずっと"), 0},
+    };
+    return choices;
+}
+
+const QList<SettingsWindow::Choice>& SettingsWindow::limitChoices()
+{
+    static const QList<Choice> choices = {
+        {QStringLiteral("200件"), 200},
+        {QStringLiteral("1000件"), 1000},
+        {QStringLiteral("5000件"), 5000},
+        {QStringLiteral("上限なし"), 0},
+    };
+    return choices;
+}
+
+SettingsWindow::SettingsWindow(Workspace& workspace, QWidget* parent)
+    : QWidget(parent, Qt::Window), trusted(Accessibility::trusted), beep([] { QApplication::beep(); }),
+      workspace(workspace), ignored(workspace)
+{
+    setWindowTitle(QStringLiteral("設定"));
+    makeContent();
+}
+
+QWidget* SettingsWindow::header(const QString& symbol, const QString& title)
+{
+    auto* view = new QWidget(this);
+    auto* stack = new QHBoxLayout(view);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(6);
+    auto* image = new SymbolLabel(symbol, 14, SystemColors::secondaryLabel(), view);
+    image->setAccessibleName(title);
+    auto* label = coloured(new QLabel(title, view), SystemColors::secondaryLabel());
+    label->setFont(sized(label->font(), 12, QFont::DemiBold));
+    stack->addWidget(image);
+    stack->addWidget(label);
+    headers.append(view);
+    return view;
+}
+
+QWidget* SettingsWindow::rowView(const QString& symbol, const QString& title, const QList<QWidget*>& views)
+{
+    auto* view = new QWidget(this);
+    auto* stack = new QHBoxLayout(view);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(10);
+    auto* image = new SymbolLabel(symbol, 18, Palette::accent(), view);
+    image->setFixedWidth(22);
+    auto* label = new QLabel(title, view);
+    label->setFont(sized(label->font(), 13));
+    stack->addWidget(image);
+    stack->addWidget(label);
+    // The free width goes between the title and the controls.
+    stack->addStretch(1);
+    for (QWidget* control : views) {
+        control->setParent(view);
+        stack->addWidget(control);
+    }
+    return view;
+}
+
+void SettingsWindow::makeContent()
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(22, 20, 22, 20);
+    column->setSpacing(10);
+    // The window takes the size its content needs, and keeps it.
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    const auto append = [&](QWidget* view, Qt::Alignment alignment = {}) {
+        // Each section after the first is set apart by 22 instead of 10.
+        if (headers.contains(view) && column->count() > 0)
+            column->addSpacing(22);
+        column->addWidget(view, 0, alignment);
+    };
+
+    append(header(QStringLiteral("keyboard"), QStringLiteral("キー")), Qt::AlignLeft);
+    for (const ClipAction& action : Shortcuts::actions()) {
+        auto* field = new ShortcutField(action.id, this);
+        field->setObjectName(QStringLiteral("field%1").arg(action.id));
+        // The field is the window's child, so the window exists whenever it calls.
+        field->onChange = [this, id = action.id](const std::optional<KeyCombo>& combination) {
+            Shortcuts::set(id, combination);
+            if (onKeysChanged)
+                onKeysChanged();
+            refresh();
+        };
+        fields.insert(action.id, field);
+        auto* warning = new SymbolLabel(QStringLiteral("exclamationmark.triangle.fill"), 16, SystemColors::orange(), this);
+        warning->setObjectName(QStringLiteral("warn%1").arg(action.id));
+        warning->setAccessibleName(QStringLiteral("使用中"));
+        warning->setToolTip(QStringLiteral("他のアプリが使っているキー＝別のキーにしてください"));
+        warns.insert(action.id, warning);
+        append(rowView(action.symbol, action.name, {warning, field}));
+    }
+
+    append(header(QStringLiteral("clock.arrow.circlepath"), QStringLiteral("残す")), Qt::AlignLeft);
+    keep = popUp(keepChoices(), this);
+    keep->setObjectName(QStringLiteral("keep"));
+    connect(keep, &QComboBox::activated, this, &SettingsWindow::keepChanged);
+    append(rowView(QStringLiteral("calendar"), QStringLiteral("期間"), {keep}));
+    limit = popUp(limitChoices(), this);
+    limit->setObjectName(QStringLiteral("limit"));
+    connect(limit, &QComboBox::activated, this, &SettingsWindow::limitChanged);
+    append(rowView(QStringLiteral("square.stack"), QStringLiteral("件数"), {limit}));
+    auto* clear = new QPushButton(QStringLiteral("履歴を全部消す"), this);
+    clear->setObjectName(QStringLiteral("clear"));
+    clear->setIcon(Symbols::icon(QStringLiteral("trash"), SystemColors::red().resolve(Palette::isDark(palette()))));
+    connect(clear, &QPushButton::clicked, this, &SettingsWindow::clearAll);
+    append(clear, Qt::AlignLeft);
+
+    append(header(QStringLiteral("eye.slash"), QStringLiteral("記録しないアプリ")), Qt::AlignLeft);
+    table = new QListWidget(this);
+    table->setObjectName(QStringLiteral("table"));
+    table->setFixedSize(376, 150);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setIconSize(QSize(18, 18));
+    table->setFont(sized(table->font(), 13));
+    append(table, Qt::AlignLeft);
+    auto* edit = new QWidget(this);
+    auto* buttons = new QHBoxLayout(edit);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(0);
+    const auto smallButton = [&](const QString& name, const QString& symbol, const QString& description,
+                                 const QString& tip, void (SettingsWindow::*action)()) {
+        auto* button = new QToolButton(edit);
+        button->setObjectName(name);
+        button->setIcon(Symbols::icon(symbol, Palette::ink().resolve(Palette::isDark(palette()))));
+        button->setAccessibleName(description);
+        button->setToolTip(tip);
+        connect(button, &QToolButton::clicked, this, action);
+        buttons->addWidget(button);
+    };
+    smallButton(QStringLiteral("add"), QStringLiteral("plus"), QStringLiteral("アプリを足す"), QStringLiteral("アプリを足す"),
+        &SettingsWindow::addApp);
+    smallButton(QStringLiteral("remove"), QStringLiteral("minus"), QStringLiteral("外す"),
+        QStringLiteral("選んだアプリを外す"), &SettingsWindow::removeApp);
+    append(edit, Qt::AlignLeft);
+
+    append(header(QStringLiteral("hand.raised"), QStringLiteral("許可")), Qt::AlignLeft);
+    axMark = new SymbolLabel(QStringLiteral("checkmark.circle.fill"), 16, SystemColors::green(), this);
+    axMark->setObjectName(QStringLiteral("axMark"));
+    auto* openAX = new QPushButton(QStringLiteral("開く"), this);
+    openAX->setObjectName(QStringLiteral("openAX"));
+    openAX->setToolTip(QStringLiteral("直接貼る・順番に貼るに要る"));
+    connect(openAX, &QPushButton::clicked, this, &SettingsWindow::openAX);
+    append(rowView(QStringLiteral("accessibility"), QStringLiteral("アクセシビリティ"), {axMark, openAX}));
+    pbMark = new SymbolLabel(QStringLiteral("checkmark.circle.fill"), 16, SystemColors::green(), this);
+    pbMark->setObjectName(QStringLiteral("pbMark"));
+    auto* openPB = new QPushButton(QStringLiteral("開く"), this);
+    openPB->setObjectName(QStringLiteral("openPB"));
+    openPB->setToolTip(QStringLiteral("コピーを読むのに要る"));
+    connect(openPB, &QPushButton::clicked, this, &SettingsWindow::openPB);
+    append(rowView(QStringLiteral("doc.on.clipboard"), QStringLiteral("貼り付け"), {pbMark, openPB}));
+
+    append(header(QStringLiteral("gearshape"), QStringLiteral("起動")), Qt::AlignLeft);
+    login = new QCheckBox(this);
+    login->setObjectName(QStringLiteral("login"));
+    login->setAccessibleName(QStringLiteral("ログイン時に起動"));
+    connect(login, &QCheckBox::clicked, this, &SettingsWindow::loginChanged);
+    append(rowView(QStringLiteral("power"), QStringLiteral("ログイン時に起動"), {login}));
+
+    refresh();
+}
+
+void SettingsWindow::show()
+{
+    refresh();
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    adjustSize();
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
+    QWidget::show();
+    raise();
+    activateWindow();
+}
+
+void SettingsWindow::refresh()
+{
+    for (const ClipAction& action : Shortcuts::actions()) {
+        fields.value(action.id)->refresh();
+        warns.value(action.id)->setVisible(HotKeys::failed.contains(action.id));
+    }
+    keep->setCurrentIndex(choiceRow(keepChoices(), Prefs::keepDays(), 2));
+    limit->setCurrentIndex(choiceRow(limitChoices(), Prefs::maxCount(), 1));
+    login->setChecked(LoginItem::enabled());
+    updateMarks();
+    reloadTable();
+}
+
+void SettingsWindow::updateMarks()
+{
+    const auto mark = [](SymbolLabel* view, bool granted) {
+        if (granted)
+            view->setSymbol(QStringLiteral("checkmark.circle.fill"), SystemColors::green());
+        else
+            view->setSymbol(QStringLiteral("exclamationmark.circle.fill"), SystemColors::orange());
+        view->setAccessibleName(granted ? QStringLiteral("許可あり") : QStringLiteral("許可が要る"));
+    };
+    mark(axMark, trusted && trusted());
+    mark(pbMark, PasteboardAccess::allowed());
+}
+
+void SettingsWindow::reloadTable()
+{
+    const bool dark = Palette::isDark(table->palette());
+    const QIcon missingIcon = Symbols::icon(QStringLiteral("app.dashed"), SystemColors::tertiaryLabel().resolve(dark));
+    table->clear();
+    for (const IgnoredRow& row : ignored.rows()) {
+        QIcon icon = row.installed ? workspace.icon(row.id) : missingIcon;
+        if (icon.isNull())
+            icon = missingIcon;
+        auto* item = new QListWidgetItem(icon, row.name, table);
+        item->setToolTip(row.toolTip);
+        item->setSizeHint(QSize(340, 26));
+        if (!row.installed)
+            item->setForeground(SystemColors::tertiaryLabel().resolve(dark));
+    }
+}
+
+void SettingsWindow::keepChanged()
+{
+    Prefs::setKeepDays(keepChoices().value(keep->currentIndex()).value);
+    if (onRetentionChanged)
+        onRetentionChanged();
+}
+
+void SettingsWindow::limitChanged()
+{
+    Prefs::setMaxCount(limitChoices().value(limit->currentIndex()).value);
+    if (onRetentionChanged)
+        onRetentionChanged();
+}
+
+void SettingsWindow::clearAll()
+{
+    if (onClearHistory)
+        onClearHistory();
+}
+
+void SettingsWindow::openAX()
+{
+    PermissionHelp::explainAccessibility(this, trusted && trusted());
+}
+
+void SettingsWindow::openPB()
+{
+    PermissionHelp::explainPasteboard(this);
+}
+
+void SettingsWindow::loginChanged()
+{
+    // A failure shows itself: the switch goes back to what the entry really says.
+    if (login->isChecked())
+        LoginItem::enable(QCoreApplication::applicationFilePath());
+    else
+        LoginItem::disable();
+    refresh();
+}
+
+void SettingsWindow::addApp()
+{
+    auto* chooser = new AppChooser(workspace, this);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    connect(chooser, &QDialog::accepted, this, [this, chooser] {
+        ignored.add(chooser->chosen());
+        refresh();
+    });
+    chooser->open();
+}
+
+void SettingsWindow::removeApp()
+{
+    const QList<QListWidgetItem*> selected = table->selectedItems();
+    const int row = selected.isEmpty() ? -1 : table->row(selected.first());
+    const QStringList visible = ignored.visibleIgnored();
+    if (row < 0 || row >= visible.size()) {
+        if (beep)
+            beep();
+        return;
+    }
+    ignored.remove(visible[row]);
+    refresh();
+}
+
+void SettingsWindow::hideEvent(QHideEvent* event)
+{
+    for (ShortcutField* field : std::as_const(fields))
+        field->stop();
+    QWidget::hideEvent(event);
+}

@@ -1,0 +1,87 @@
+// The settings window: the global shortcuts, how long and how much history is
+// kept, the applications never recorded, the two permissions and the login item.
+// It keeps no settings of its own: every control reads and writes the
+// preferences, the shortcut table or the login item, and the application hears
+// of changes through the three callbacks.
+#pragma once
+
+#include "settings/IgnoredApps.h"
+
+#include <QList>
+#include <QMap>
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QListWidget;
+class ShortcutField;
+class SymbolLabel;
+class Workspace;
+
+class SettingsWindow final : public QWidget {
+    Q_OBJECT
+public:
+    // A pop-up item: its title and the value it stores.
+    struct Choice {
+        QString title;
+        qint64 value = 0;
+    };
+    // Retention in days, 0 keeping for ever; an item's index is its row here.
+    static const QList<Choice>& keepChoices();
+    // The count limit in clips, 0 for no limit.
+    static const QList<Choice>& limitChoices();
+
+    explicit SettingsWindow(Workspace& workspace, QWidget* parent = nullptr);
+
+    // After any shortcut was changed.
+    std::function<void()> onKeysChanged;
+    // After the retention period or the count limit was changed.
+    std::function<void()> onRetentionChanged;
+    // When the clear-history button is pressed; the window itself clears nothing.
+    std::function<void()> onClearHistory;
+    // Whether keystrokes can be typed into other applications; must never
+    // prompt. The application may point it at the paster's own check.
+    std::function<bool()> trusted;
+    // The system beep of a refused removal.
+    std::function<void()> beep;
+
+    // Brings every control up to date, then shows the window centred, in front
+    // and with the keyboard. Hides QWidget::show so that every show refreshes.
+    void show();
+    void refresh();
+
+    // What the controls do.
+    void keepChanged();
+    void limitChanged();
+    void clearAll();
+    void openAX();
+    void openPB();
+    void loginChanged();
+    void addApp();
+    void removeApp();
+
+protected:
+    // Closing only hides the window; no shortcut recording outlives it.
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QWidget* header(const QString& symbol, const QString& title);
+    QWidget* rowView(const QString& symbol, const QString& title, const QList<QWidget*>& views);
+    void makeContent();
+    void updateMarks();
+    void reloadTable();
+
+    Workspace& workspace;
+    IgnoredApps ignored;
+    QMap<quint32, ShortcutField*> fields;
+    QMap<quint32, SymbolLabel*> warns;
+    QComboBox* keep = nullptr;
+    QComboBox* limit = nullptr;
+    QListWidget* table = nullptr;
+    QCheckBox* login = nullptr;
+    SymbolLabel* axMark = nullptr;
+    SymbolLabel* pbMark = nullptr;
+    QList<QWidget*> headers;
+};

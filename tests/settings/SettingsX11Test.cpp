@@ -1,0 +1,91 @@
+// The settings window and the status report on a real X server: a shortcut
+// another client holds is marked, and trust follows the display's XTEST.
+#include "SettingsFixture.h"
+#include "keys/HotKeyHolder.h"
+#include "keys/HotKeys.h"
+#include "keys/ShortcutField.h"
+#include "keys/Shortcuts.h"
+#include "settings/SettingsWindow.h"
+#include "settings/StatusReport.h"
+#include "settings/SymbolLabel.h"
+#include "support/Wait.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The key model's code of V.
+constexpr quint32 codeV = 9;
+
+void press(const QString& keys)
+{
+    // xdotool waits until the server has taken each key.
+    ASSERT_EQ(QProcess::execute(u"xdotool"_s, {u"key"_s, keys}), 0) << keys.toStdString();
+}
+
+QByteArray report()
+{
+    TempFolder folder;
+    const QString path = folder.file(u"status.txt"_s);
+    StatusReport::write(path);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Another client's grab takes the key before any window sees it, so a held
+// combination cannot be recorded here: the mark shows for a binding that was
+// refused when the hot keys were registered, and recording a free one clears it.
+TEST(SettingsX11, aShortcutAnotherClientHoldsIsMarkedUntilAFreeOneIsRecorded)
+{
+    PrefsFile prefs;
+    ConfigHome home;
+    FakeWorkspace workspace;
+    HotKeyHolder holder(codeV, Shortcuts::cmdOption);
+    ASSERT_EQ(holder.answer, u"held"_s);
+
+    SettingsWindow window(workspace);
+    window.onKeysChanged = [] { HotKeys::apply(); };
+    HotKeys::apply();
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
+    auto* field = window.findChild<ShortcutField*>(u"field1"_s);
+    auto* warning = window.findChild<SymbolLabel*>(u"warn1"_s);
+    ASSERT_TRUE(field && warning);
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_EQ(warning->toolTip(), u"他のアプリが使っているキー＝別のキーにしてください"_s);
+    EXPECT_FALSE(window.findChild<SymbolLabel*>(u"warn2"_s)->isVisible());
+
+    field->click();
+    press(u"ctrl+alt+k"_s);
+    EXPECT_TRUE(waitUntil([&] { return !warning->isVisible(); }));
+    EXPECT_EQ(field->text(), u"Ctrl+Alt+K"_s);
+    HotKeys::suspend();
+}
+
+TEST(SettingsX11, anX11DisplayWithXtestIsTrusted)
+{
+    EXPECT_EQ(report(), "accessibility=true\npasteboard=常に許可\n");
+}
+
+TEST(SettingsX11, aDisplayWithoutXtestIsNotTrusted)
+{
+    QProcess server;
+    server.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s, u"-extension"_s, u"XTEST"_s});
+    ASSERT_TRUE(waitUntil([&] { return server.canReadLine() || server.state() == QProcess::NotRunning; }));
+    const QByteArray number = server.readLine().trimmed();
+    ASSERT_FALSE(number.isEmpty());
+    const QByteArray display = qgetenv("DISPLAY");
+    qputenv("DISPLAY", ":" + number);
+    const QByteArray text = report();
+    qputenv("DISPLAY", display);
+    server.terminate();
+    server.waitForFinished(10000);
+    EXPECT_EQ(text, "accessibility=false\npasteboard=常に許可\n");
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// The permission report of "--status": its two lines and how the file is written.
+#include "settings/PasteboardAccess.h"
+#include "settings/StatusReport.h"
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+ino_t inode(const QString& path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Runs the test without an X display, whatever the environment has.
+class WithoutDisplay : public testing::Test {
+protected:
+    void SetUp() override { qunsetenv("DISPLAY"); }
+    void TearDown() override
+    {
+        if (!saved.isEmpty())
+            qputenv("DISPLAY", saved);
+    }
+
+    QByteArray saved = qgetenv("DISPLAY");
+    TempFolder folder;
+};
+
+TEST(StatusReport, twoLinesEachEndedByALineFeed)
+{
+    EXPECT_EQ(StatusReport::text(false, u"既定"_s), "accessibility=false\npasteboard=既定\n");
+    EXPECT_EQ(StatusReport::text(true, u"常に許可"_s), "accessibility=true\npasteboard=常に許可\n");
+}
+
+TEST(StatusReport, pasteboardIsAlwaysAllowedOnX11)
+{
+    EXPECT_TRUE(PasteboardAccess::allowed());
+    EXPECT_EQ(PasteboardAccess::state(), u"常に許可"_s);
+}
+
+TEST_F(WithoutDisplay, noDisplayMeansNoTypingIntoOtherApplications)
+{
+    const QString path = folder.file(u"status.txt"_s);
+    StatusReport::write(path);
+    EXPECT_EQ(readFile(path), "accessibility=false\npasteboard=常に許可\n");
+}
+
+TEST_F(WithoutDisplay, anOldReportIsReplacedWholeNotOverwritten)
+{
+    const QString path = folder.file(u"status.txt"_s);
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(4096, 'x'));
+    }
+    const ino_t before = inode(path);
+    StatusReport::write(path);
+    EXPECT_EQ(readFile(path), "accessibility=false\npasteboard=常に許可\n");
+    // A new file moved over the old one: a reader sees either, never a mixture.
+    EXPECT_NE(inode(path), before);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"status.txt"_s});
+}
+
+TEST_F(WithoutDisplay, aPathThatCannotBeWrittenIsIgnored)
+{
+    StatusReport::write(folder.file(u"missing/folder/status.txt"_s));
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+}  // namespace
