@@ -10,9 +10,11 @@
 #include "store/Store.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -37,30 +39,43 @@ struct Bench {
     ~Bench() { Prefs::setD(nullptr); }
 };
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Recording a copy (with its durable save) and its floor, writing the same
+// number of bytes durably, timed in turns so the disk's mood weighs on both.
 void BM_AddAndSave(benchmark::State& state)
 {
     Bench bench(int(state.range(0)));
+    const QString floorPath = bench.dir.filePath(QStringLiteral("floor.json"));
     int serial = 0;
     // The first save after opening derives every clip's piece of the document;
     // the figure is the steady cost of a copy after that.
     Captured warmUp;
     warmUp.text = QStringLiteral("warm-up");
     bench.store->add(warmUp);
+    std::vector<double> adds;
+    std::vector<double> floors;
     for (auto _ : state) {
         Captured captured;
         captured.text = QStringLiteral("a new copy number %1").arg(++serial);
-        benchmark::DoNotOptimize(bench.store->add(captured));
-    }
-}
+        QElapsedTimer timer;
+        timer.start();
+        bench.store->add(captured);
+        adds.push_back(timer.nsecsElapsed() / 1e6);
 
-void BM_AddAndSaveFloor(benchmark::State& state)
-{
-    Bench bench(int(state.range(0)));
-    const QByteArray bytes = DocumentCodec::encode(bench.store->clips(), bench.store->boards());
-    const QString path = bench.dir.filePath(QStringLiteral("floor.json"));
-    for (auto _ : state)
-        PrivateFile::write(bytes, path);
-    state.counters["bytes"] = double(bytes.size());
+        state.PauseTiming();
+        const QByteArray bytes = DocumentCodec::encode(bench.store->clips(), bench.store->boards());
+        timer.restart();
+        PrivateFile::write(bytes, floorPath);
+        floors.push_back(timer.nsecsElapsed() / 1e6);
+        state.ResumeTiming();
+    }
+    state.counters["add_ms"] = median(adds);
+    state.counters["floor_ms"] = median(floors);
 }
 
 void BM_List(benchmark::State& state)
@@ -101,20 +116,22 @@ void BM_CreateStore(benchmark::State& state)
 const auto options = [](benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 };
-BENCHMARK(BM_AddAndSave)->Arg(1000)->Arg(5000)->Arg(100000)->Apply(options);
-BENCHMARK(BM_AddAndSaveFloor)->Arg(1000)->Arg(5000)->Arg(100000)->Apply(options);
+BENCHMARK(BM_AddAndSave)->Arg(1000)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_List)->Arg(5000)->Arg(100000)->Apply(options);
 BENCHMARK(BM_ListFloor)->Arg(5000)->Arg(100000)->Apply(options);
 BENCHMARK(BM_CreateStore)->Arg(5000)->Arg(100000)->Apply(options);
 
-void line(const MedianCollector& r, const char* what, const std::string& run, const std::string& floor, double limit)
+void ratioLine(const char* what, double figure, double base, double limit)
 {
-    const double figure = r.median(run);
-    const double base = r.median(floor);
     if (figure < 0 || base <= 0)
         return;
     std::printf("%-34s %9.3f ms  floor %9.3f ms  ratio %5.2f  (target <= %.1f)  %s\n", what, figure, base,
         figure / base, limit, figure / base <= limit ? "ok" : "MISSED");
+}
+
+void line(const MedianCollector& r, const char* what, const std::string& run, const std::string& floor, double limit)
+{
+    ratioLine(what, r.median(run), r.median(floor), limit);
 }
 
 void target(const MedianCollector& r, const char* what, const std::string& run, double limitMs)
@@ -132,9 +149,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const MedianCollector& r = runBenchmarks(argc, argv);
     std::printf("\nmedians against their floors:\n");
-    line(r, "add+save, 1,000 clips", "BM_AddAndSave/1000", "BM_AddAndSaveFloor/1000", 1.5);
-    line(r, "add+save, 5,000 clips", "BM_AddAndSave/5000", "BM_AddAndSaveFloor/5000", 1.5);
-    line(r, "add+save, 100,000 clips", "BM_AddAndSave/100000", "BM_AddAndSaveFloor/100000", 1.5);
+    for (const char* size : {"1000", "5000", "100000"}) {
+        const std::string name = std::string("BM_AddAndSave/") + size;
+        ratioLine((std::string("add+save, ") + size + " clips").c_str(), r.counter(name, "add_ms"), r.counter(name, "floor_ms"), 1.5);
+    }
     line(r, "list, two terms, 5,000 clips", "BM_List/5000", "BM_ListFloor/5000", 3);
     line(r, "list, two terms, 100,000 clips", "BM_List/100000", "BM_ListFloor/100000", 3);
     target(r, "create store, 5,000 clips", "BM_CreateStore/5000", 30);

@@ -3,48 +3,36 @@
 #include "store/Document.h"
 #include "store/SearchFold.h"
 
-namespace {
-
-bool sameSearchedFields(const Clip& a, const Clip& b)
-{
-    return a.text == b.text && a.title == b.title && a.appName == b.appName;
-}
-
-}  // namespace
-
-ClipCache::Entry& ClipCache::entry(const Clip& clip)
-{
-    auto it = entries.find(clip.id);
-    if (it == entries.end())
-        it = entries.emplace(clip.id, Entry{clip, {}, {}});
-    return *it;
-}
-
 const QByteArray& ClipCache::json(const Clip& clip)
 {
-    Entry& found = entry(clip);
-    if (!(found.clip == clip)) {
-        if (!sameSearchedFields(found.clip, clip))
-            found.searchText.clear();
-        found.json.clear();
-        found.clip = clip;
-    }
-    if (found.json.isNull())
-        found.json = DocumentCodec::encodeClip(clip);
-    return found.json;
+    auto it = json_.find(clip.id);
+    if (it == json_.end())
+        it = json_.emplace(clip.id, Json{clip, DocumentCodec::encodeClip(clip)});
+    else if (!(it->clip == clip))
+        *it = Json{clip, DocumentCodec::encodeClip(clip)};
+    return it->json;
 }
 
 const QByteArray& ClipCache::searchText(const Clip& clip)
 {
-    Entry& found = entry(clip);
-    // Only the searched fields matter here; the rest of the snapshot is json()'s.
-    if (!sameSearchedFields(found.clip, clip)) {
-        found = Entry{clip, {}, {}};
-    }
-    if (found.searchText.isNull()) {
-        // Text, title and application name are searched; the id, kind and date are not.
-        found.searchText = SearchFold::fold(clip.text + QLatin1Char('\n') + clip.title.value_or(QString())
-            + QLatin1Char('\n') + clip.appName.value_or(QString()));
-    }
-    return found.searchText;
+    auto it = search_.find(clip.id);
+    if (it != search_.end() && it->text == clip.text && it->title == clip.title && it->appName == clip.appName)
+        return it->folded;
+    // Text, title and application name are searched; the id, kind and date are not.
+    QByteArray folded = SearchFold::fold(clip.text + QLatin1Char('\n') + clip.title.value_or(QString()) + QLatin1Char('\n')
+        + clip.appName.value_or(QString()));
+    it = search_.insert(clip.id, Search{clip.text, clip.title, clip.appName, std::move(folded)});
+    return it->folded;
+}
+
+void ClipCache::forget(const QUuid& id)
+{
+    json_.remove(id);
+    search_.remove(id);
+}
+
+void ClipCache::reserve(qsizetype count)
+{
+    json_.reserve(count);
+    search_.reserve(count);
 }

@@ -12,16 +12,22 @@ class ClipCache final {
 public:
     const QByteArray& json(const Clip& clip);
     const QByteArray& searchText(const Clip& clip);
-    void forget(const QUuid& id) { entries.remove(id); }
-    void reserve(qsizetype count) { entries.reserve(count); }
+    void forget(const QUuid& id);
+    void reserve(qsizetype count);
 
 private:
-    struct Entry {
+    struct Json {
         Clip clip;
         QByteArray json;
-        QByteArray searchText;
     };
-    Entry& entry(const Clip& clip);
+    // Small on purpose: a search walks every entry.
+    struct Search {
+        QString text;
+        std::optional<QString> title;
+        std::optional<QString> appName;
+        QByteArray folded;
+    };
 
-    QHash<QUuid, Entry> entries;
+    QHash<QUuid, Json> json_;
+    QHash<QUuid, Search> search_;
 };
