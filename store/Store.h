@@ -4,6 +4,7 @@
 
 #include "store/Clip.h"
 #include "store/Clock.h"
+#include "store/SearchFold.h"
 
 #include <QHash>
 #include <QList>
@@ -69,7 +70,7 @@ private:
     void deleteBlobs(const Clip& clip);
     QString imagePath(const QString& name) const;
     QString richPath(const QString& name) const;
-    const QByteArray& searchText(const Clip& clip) const;
+    const FoldedText& searchText(const Clip& clip) const;
 
     QString root_;
     QList<Clip> clips_;
@@ -82,5 +83,5 @@ private:
     std::optional<QString> corruptName_;
     // Folded searchable text per clip id, filled by the first search that needs it
     // and dropped whenever a searched field changes or the clip goes.
-    mutable QHash<QUuid, QByteArray> searchTexts_;
+    mutable QHash<QUuid, FoldedText> searchTexts_;
 };

@@ -1,9 +1,6 @@
 // Store: listing the history or a board, narrowed by a search text.
 #include "store/Store.h"
 
-#include "store/SearchFold.h"
-
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -25,20 +22,16 @@ QStringView trimmedBlanks(QStringView text)
     return text.sliced(begin, end - begin);
 }
 
-bool contains(const QByteArray& haystack, const QByteArray& needle)
-{
-    return ::memmem(haystack.constData(), size_t(haystack.size()), needle.constData(), size_t(needle.size())) != nullptr;
-}
 
 }  // namespace
 
-const QByteArray& Store::searchText(const Clip& clip) const
+const FoldedText& Store::searchText(const Clip& clip) const
 {
     auto it = searchTexts_.find(clip.id);
     if (it == searchTexts_.end()) {
         const QString searched = clip.text + QLatin1Char('\n') + clip.title.value_or(QString()) + QLatin1Char('\n')
             + clip.appName.value_or(QString());
-        it = searchTexts_.insert(clip.id, SearchFold::fold(searched));
+        it = searchTexts_.insert(clip.id, FoldedText::of(searched));
     }
     return *it;
 }
@@ -51,10 +44,10 @@ QList<Clip> Store::list(const std::optional<QUuid>& board, const QString& query)
 QList<Clip> Store::list(const std::optional<QUuid>& board, const QString& query, qsizetype limit) const
 {
     const QStringView trimmed = trimmedBlanks(query);
-    QList<QByteArray> terms;
+    QList<FoldedText> terms;
     // Only the ASCII space separates terms; a full-width space stays inside one.
     for (QStringView term : trimmed.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        terms.append(SearchFold::fold(term));
+        terms.append(FoldedText::of(term));
 
     QList<Clip> listed;
     for (const Clip& clip : clips_) {
@@ -63,8 +56,11 @@ QList<Clip> Store::list(const std::optional<QUuid>& board, const QString& query,
         if (clip.board != board)
             continue;
         if (!terms.isEmpty()) {
-            const QByteArray& text = searchText(clip);
-            const bool all = std::all_of(terms.cbegin(), terms.cend(), [&](const QByteArray& term) { return contains(text, term); });
+            const FoldedText& text = searchText(clip);
+            // Every term's pairs are checked before any text is read.
+            const auto may = [&](const FoldedText& term) { return text.mayContain(term); };
+            const auto does = [&](const FoldedText& term) { return text.contains(term); };
+            const bool all = std::all_of(terms.cbegin(), terms.cend(), may) && std::all_of(terms.cbegin(), terms.cend(), does);
             if (!all)
                 continue;
         }
