@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Type names, the X11 selection targets.
@@ -44,4 +45,13 @@ public:
     virtual void writeImage(const QImage& image) = 0;
     // Declares the types a copy carries (marker types included), replacing the contents.
     virtual void declareTypes(const QStringList& types) = 0;
+
+    // Told when the system reports that another client changed the contents, so a
+    // watcher can look at once instead of at its next poll. Always called from the
+    // event loop, never from inside a call to this pasteboard; not every pasteboard
+    // reports.
+    std::function<void()> onChange;
+    // Told, the same way, when the contents vanished because the application that
+    // held them exited.
+    std::function<void()> onOwnerGone;
 };

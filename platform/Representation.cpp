@@ -1,0 +1,41 @@
+#include "platform/Representation.h"
+
+#include <QBuffer>
+#include <QUrl>
+
+namespace Representation {
+
+QByteArray uriList(const QStringList& paths)
+{
+    QByteArray list;
+    for (const QString& path : paths)
+        list += QUrl::fromLocalFile(path).toEncoded() + "\r\n";
+    return list;
+}
+
+std::optional<QStringList> localPaths(const QByteArray& uriList)
+{
+    QStringList paths;
+    for (const QByteArray& rawLine : uriList.split('\n')) {
+        const QByteArray line = rawLine.trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QUrl url = QUrl::fromEncoded(line);
+        if (url.isValid() && url.scheme() == QLatin1String("file"))
+            paths.append(url.toLocalFile());
+    }
+    if (paths.isEmpty())
+        return std::nullopt;
+    return paths;
+}
+
+QByteArray png(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (image.isNull() || !image.save(&buffer, "PNG"))
+        return {};
+    return bytes;
+}
+
+}  // namespace Representation

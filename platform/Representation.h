@@ -1,0 +1,21 @@
+// The standard byte forms of what a clipboard carries: files as a text/uri-list,
+// images as PNG. Shared by every pasteboard so they all speak the same formats.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QStringList>
+
+#include <optional>
+
+namespace Representation {
+
+// One file: URL per path, each line ended by CR LF.
+QByteArray uriList(const QStringList& paths);
+// The local paths of the file: URLs in a text/uri-list, in order; comments and
+// URLs of any other scheme are left out. None when no file: URL is there.
+std::optional<QStringList> localPaths(const QByteArray& uriList);
+// The image encoded as PNG; empty when it cannot be encoded.
+QByteArray png(const QImage& image);
+
+}  // namespace Representation

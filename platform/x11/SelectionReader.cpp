@@ -1,0 +1,123 @@
+#include "platform/x11/SelectionReader.h"
+
+#include <poll.h>
+
+#include <cstring>
+
+bool SelectionReader::connect()
+{
+    if (xcb_ && xcb_->ok())
+        return true;
+    xcb_ = std::make_unique<Xcb>();
+    if (!xcb_->ok()) {
+        xcb_.reset();
+        return false;
+    }
+    window_ = xcb_->createWindow(XCB_EVENT_MASK_PROPERTY_CHANGE);
+    clipboard_ = xcb_->atom(QStringLiteral("CLIPBOARD"));
+    property_ = xcb_->atom(QStringLiteral("HANEPO_CLIP_SELECTION"));
+    incr_ = xcb_->atom(QStringLiteral("INCR"));
+    return true;
+}
+
+void SelectionReader::reset()
+{
+    xcb_.reset();
+}
+
+XcbPtr<xcb_generic_event_t> SelectionReader::waitFor(
+    bool (*wanted)(const xcb_generic_event_t*, const SelectionReader&), QDeadlineTimer deadline)
+{
+    xcb_connection_t* c = xcb_->get();
+    for (;;) {
+        while (auto event = xcbPtr(xcb_poll_for_event(c))) {
+            if (wanted(event.get(), *this))
+                return event;
+        }
+        const qint64 remaining = deadline.remainingTime();
+        if (xcb_connection_has_error(c) || remaining == 0)
+            return xcbPtr<xcb_generic_event_t>(nullptr);
+        pollfd socket{xcb_get_file_descriptor(c), POLLIN, 0};
+        ::poll(&socket, 1, remaining < 0 ? 1000 : int(std::min<qint64>(remaining, 1000)));
+    }
+}
+
+QStringList SelectionReader::targets(QDeadlineTimer deadline)
+{
+    // A list of atoms; a few thousand bytes hold every target any application offers.
+    const std::optional<Reply> reply = convert(QStringLiteral("TARGETS"), deadline, 64 * 1024);
+    if (!reply || !xcb_ || (reply->type != QLatin1String("ATOM") && reply->type != QLatin1String("TARGETS")))
+        return {};
+    QList<xcb_atom_t> atoms(reply->bytes.size() / qsizetype(sizeof(xcb_atom_t)));
+    std::memcpy(atoms.data(), reply->bytes.constData(), size_t(atoms.size()) * sizeof(xcb_atom_t));
+    QStringList names = xcb_->atomNames(atoms);
+    names.removeAll(QString());
+    return names;
+}
+
+std::optional<SelectionReader::Reply> SelectionReader::convert(const QString& target, QDeadlineTimer deadline, qint64 maxBytes)
+{
+    if (deadline.hasExpired() || !connect())
+        return std::nullopt;
+    xcb_connection_t* c = xcb_->get();
+    target_ = xcb_->atom(target);
+    xcb_convert_selection(c, window_, clipboard_, target_, property_, XCB_CURRENT_TIME);
+    xcb_flush(c);
+
+    const auto notify = waitFor(
+        [](const xcb_generic_event_t* event, const SelectionReader& reader) {
+            if ((event->response_type & 0x7f) != XCB_SELECTION_NOTIFY)
+                return false;
+            const auto* n = reinterpret_cast<const xcb_selection_notify_event_t*>(event);
+            return n->requestor == reader.window_ && n->selection == reader.clipboard_ && n->target == reader.target_;
+        },
+        deadline);
+    if (!notify) {
+        reset();
+        return std::nullopt;
+    }
+    if (reinterpret_cast<const xcb_selection_notify_event_t*>(notify.get())->property == XCB_NONE)
+        return std::nullopt;
+
+    // Reading with delete tells an INCR owner to send the first piece.
+    std::optional<Xcb::Property> property = xcb_->property(window_, property_, maxBytes, true);
+    if (!property)
+        return std::nullopt;
+    if (property->type == incr_)
+        return readIncrementally(deadline, maxBytes);
+    if (!property->complete || property->value.size() > maxBytes)
+        return std::nullopt;
+    return Reply{std::move(property->value), xcb_->atomNames({property->type}).value(0)};
+}
+
+std::optional<SelectionReader::Reply> SelectionReader::readIncrementally(QDeadlineTimer deadline, qint64 maxBytes)
+{
+    Reply reply;
+    for (;;) {
+        const auto event = waitFor(
+            [](const xcb_generic_event_t* event, const SelectionReader& reader) {
+                if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+                    return false;
+                const auto* n = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+                return n->window == reader.window_ && n->atom == reader.property_ && n->state == XCB_PROPERTY_NEW_VALUE;
+            },
+            deadline);
+        if (!event) {
+            reset();
+            return std::nullopt;
+        }
+        const std::optional<Xcb::Property> piece = xcb_->property(window_, property_, maxBytes - reply.bytes.size(), true);
+        if (!piece)
+            continue;
+        if (piece->value.isEmpty())
+            return reply;
+        if (reply.type.isEmpty())
+            reply.type = xcb_->atomNames({piece->type}).value(0);
+        reply.bytes += piece->value;
+        if (!piece->complete || reply.bytes.size() > maxBytes) {
+            // The rest would only be thrown away; dropping the connection ends the transfer.
+            reset();
+            return std::nullopt;
+        }
+    }
+}

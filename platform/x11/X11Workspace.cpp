@@ -1,0 +1,186 @@
+#include "platform/x11/X11Workspace.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+// Window properties are short texts; anything longer is cut here.
+constexpr qint64 maxPropertyBytes = 4096;
+
+QString text(const std::optional<Xcb::Property>& property)
+{
+    if (!property)
+        return {};
+    QByteArray value = property->value;
+    while (value.endsWith('\0'))
+        value.chop(1);
+    return QString::fromUtf8(value);
+}
+
+quint32 cardinal(const std::optional<Xcb::Property>& property)
+{
+    if (!property || property->value.size() < 4)
+        return 0;
+    quint32 value = 0;
+    std::memcpy(&value, property->value.constData(), sizeof value);
+    return value;
+}
+
+// "/usr/share/applications/org.kde.dolphin.desktop" and "org.kde.dolphin" both name "org.kde.dolphin".
+QString desktopId(QString name)
+{
+    name = name.section(QLatin1Char('/'), -1);
+    if (name.endsWith(QLatin1String(".desktop")))
+        name.chop(int(qstrlen(".desktop")));
+    return name;
+}
+
+}  // namespace
+
+X11Workspace::X11Workspace()
+{
+    if (!xcb_.ok())
+        return;
+    activeAtom_ = xcb_.atom(QStringLiteral("_NET_ACTIVE_WINDOW"));
+    // The window manager announces every change of the active window on the root window.
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(xcb_.get(), xcb_.root(), XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(xcb_.get());
+}
+
+void X11Workspace::pump()
+{
+    while (const auto event = xcbPtr(xcb_poll_for_event(xcb_.get()))) {
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            continue;
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+        if (notify->window == xcb_.root() && notify->atom == activeAtom_)
+            activeKnown_ = false;
+    }
+}
+
+const X11Workspace::Window& X11Workspace::active()
+{
+    if (!xcb_.ok())
+        return current_;
+    pump();
+    if (activeKnown_)
+        return current_;
+    // Described afresh at every announcement, even of the same id: the server
+    // hands a closed client's window ids to the next client that connects.
+    active_ = cardinal(xcb_.property(xcb_.root(), activeAtom_, 4));
+    activeKnown_ = true;
+    current_ = active_ == XCB_NONE ? Window() : describe(active_);
+    return current_;
+}
+
+X11Workspace::Window X11Workspace::describe(xcb_window_t window)
+{
+    // Every property at once, in one round trip.
+    const auto gtk = xcb_.requestProperty(window, xcb_.atom(QStringLiteral("_GTK_APPLICATION_ID")), maxPropertyBytes);
+    const auto kde = xcb_.requestProperty(window, xcb_.atom(QStringLiteral("_KDE_NET_WM_DESKTOP_FILE")), maxPropertyBytes);
+    const auto pid = xcb_.requestProperty(window, xcb_.atom(QStringLiteral("_NET_WM_PID")), 4);
+    const auto wmClass = xcb_.requestProperty(window, XCB_ATOM_WM_CLASS, maxPropertyBytes);
+
+    Window described;
+    QString id = text(xcb_.propertyReply(gtk));
+    if (id.isEmpty())
+        id = desktopId(text(xcb_.propertyReply(kde)));
+    else
+        xcb_discard_reply(xcb_.get(), kde.sequence);
+    described.pid = cardinal(xcb_.propertyReply(pid));
+    // Instance and class, each ended by a NUL.
+    const std::optional<Xcb::Property> classes = xcb_.propertyReply(wmClass);
+    const QList<QByteArray> parts = classes ? classes->value.split('\0') : QList<QByteArray>();
+    const QString instance = QString::fromLocal8Bit(parts.value(0));
+    const QString windowClass = QString::fromLocal8Bit(parts.value(1));
+
+    if (id.isEmpty() && described.pid != 0) {
+        QFile info(QStringLiteral("/proc/%1/root/.flatpak-info").arg(described.pid));
+        if (info.open(QIODevice::ReadOnly))
+            id = DesktopEntries::flatpakId(info.read(maxPropertyBytes));
+    }
+    if (id.isEmpty()) {
+        if (const DesktopEntry* entry = entries_.matchWindowClass(instance, windowClass))
+            id = entry->id;
+    }
+    const QString fallback = windowClass.isEmpty() ? instance : windowClass;
+    if (id.isEmpty())
+        id = fallback;
+    if (id.isEmpty())
+        return described;
+
+    const DesktopEntry* entry = entries_.find(id);
+    described.app = AppIdentity{id, entry ? entry->name : fallback.isEmpty() ? id : fallback};
+    return described;
+}
+
+std::optional<AppIdentity> X11Workspace::frontmost()
+{
+    return active().app;
+}
+
+bool X11Workspace::frontIsSelf()
+{
+    const Window& window = active();
+    if (active_ == XCB_NONE)
+        return false;
+    if (window.pid == quint32(::getpid()))
+        return true;
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return false;
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.cbegin(), windows.cend(), [&](const QWindow* w) { return w->handle() && w->winId() == active_; });
+}
+
+WindowHandle X11Workspace::activeWindow()
+{
+    active();
+    return active_;
+}
+
+void X11Workspace::activate(WindowHandle window)
+{
+    if (!xcb_.ok() || window == 0)
+        return;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window);
+    message.type = activeAtom_;
+    // Source 2, a pager: the user asked for it, so the window manager does not
+    // treat it as a window stealing the focus.
+    message.data.data32[0] = 2;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    message.data.data32[2] = active_;
+    xcb_send_event(xcb_.get(), false, xcb_.root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+        reinterpret_cast<const char*>(&message));
+    xcb_flush(xcb_.get());
+}
+
+bool X11Workspace::isInstalled(const QString& id)
+{
+    return entries_.find(id) != nullptr;
+}
+
+std::optional<QString> X11Workspace::displayName(const QString& id)
+{
+    const DesktopEntry* entry = entries_.find(id);
+    return entry ? std::optional(entry->name) : std::nullopt;
+}
+
+QIcon X11Workspace::icon(const QString& id)
+{
+    const DesktopEntry* entry = entries_.find(id);
+    if (!entry || entry->icon.isEmpty())
+        return {};
+    if (entry->icon.startsWith(QLatin1Char('/')))
+        return QIcon(entry->icon);
+    return QIcon::fromTheme(entry->icon);
+}
