@@ -14,7 +14,6 @@
 #include "panel/Strip.h"
 #include "panel/SymbolView.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QTest>
@@ -43,10 +42,14 @@ protected:
     {
         workspace.front = front;
         strip.show();
-        // The offscreen platform never reports the hidden panel losing the
-        // keyboard, so it would not report it getting it back on reopening.
-        QApplication::setActiveWindow(strip.views().panel);
         ASSERT_TRUE(waitUntil([&] { return strip.views().panel->isActiveWindow(); }));
+    }
+    // The windows the panel gave the keyboard back to (it also asks for it itself).
+    QList<WindowHandle> handedBack() const
+    {
+        QList<WindowHandle> others = workspace.activated;
+        others.removeAll(strip.views().panel->winId());
+        return others;
     }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -133,7 +136,7 @@ TEST_F(StripTest, ReturnPastesTheFirstClipAndGivesTheKeyboardBack)
     EXPECT_EQ(pasted.first().first, QStringLiteral("架空の文字 3"));
     EXPECT_EQ(pasted.first().second, PasteMode::normal());
     EXPECT_FALSE(strip.isVisible());
-    EXPECT_EQ(workspace.activated, QList<WindowHandle>{42});
+    EXPECT_EQ(handedBack(), QList<WindowHandle>{42});
 
     open(42);
     key(Qt::Key_Right);
@@ -147,7 +150,7 @@ TEST_F(StripTest, ReturnOnAnEmptyListLeavesThePanelOpen)
     key(Qt::Key_Return);
     EXPECT_TRUE(pasted.isEmpty());
     EXPECT_TRUE(strip.isVisible());
-    EXPECT_TRUE(workspace.activated.isEmpty());
+    EXPECT_TRUE(handedBack().isEmpty());
 }
 
 TEST_F(StripTest, EscapeClearsTheSearchThenClosesAndReopensUnfiltered)
@@ -161,7 +164,7 @@ TEST_F(StripTest, EscapeClearsTheSearchThenClosesAndReopensUnfiltered)
     EXPECT_EQ(strip.items().size(), 12);
     key(Qt::Key_Escape);
     EXPECT_FALSE(strip.isVisible());
-    EXPECT_EQ(workspace.activated, QList<WindowHandle>{42});
+    EXPECT_EQ(handedBack(), QList<WindowHandle>{42});
 
     // Closing after a search, then reopening, shows everything again.
     open();
@@ -181,7 +184,7 @@ TEST_F(StripTest, ReopeningFromItselfKeepsTheWindowRememberedFirst)
     workspace.front = 99;
     strip.show();
     key(Qt::Key_Escape);
-    EXPECT_EQ(workspace.activated, QList<WindowHandle>{42});
+    EXPECT_EQ(handedBack(), QList<WindowHandle>{42});
 }
 
 TEST_F(StripTest, ClickingAnotherWindowClosesWithoutGivingTheKeyboardBack)
@@ -192,7 +195,7 @@ TEST_F(StripTest, ClickingAnotherWindowClosesWithoutGivingTheKeyboardBack)
     elsewhere.show();
     elsewhere.activateWindow();
     EXPECT_TRUE(waitUntil([&] { return !strip.isVisible(); }));
-    EXPECT_TRUE(workspace.activated.isEmpty());
+    EXPECT_TRUE(handedBack().isEmpty());
     EXPECT_TRUE(pasted.isEmpty());
 }
 
@@ -205,7 +208,7 @@ TEST_F(StripTest, CtrlCommaAndTheGearOpenTheSettingsWithoutGivingTheKeyboardBack
     QTest::mouseClick(strip.views().gear, Qt::LeftButton);
     EXPECT_FALSE(strip.isVisible());
     EXPECT_EQ(settingsOpened, 2);
-    EXPECT_TRUE(workspace.activated.isEmpty());
+    EXPECT_TRUE(handedBack().isEmpty());
 }
 
 TEST_F(StripTest, KeysGoToTheInputMethodWhileItComposes)
