@@ -14,7 +14,10 @@
 #include "panel/Strip.h"
 #include "panel/SymbolView.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMenu>
+#include <QScrollBar>
 #include <QInputMethodEvent>
 #include <QTest>
 
@@ -244,6 +247,41 @@ TEST_F(StripTest, ClicksSelectAndADoubleClickPastes)
     QTest::mouseDClick(strip.cards().at(1), Qt::LeftButton);
     ASSERT_EQ(pasted.size(), 1);
     EXPECT_EQ(pasted.first().first, QStringLiteral("架空の文字 2"));
+}
+
+TEST_F(StripTest, TheSelectedCardScrollsIntoView)
+{
+    fixture.addTexts(12);
+    open();
+    QScrollBar* bar = strip.views().scroll->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const auto shown = [&](int index) {
+        const QRect card = strip.cards().at(index)->geometry();
+        return card.left() - 20 >= bar->value() && card.right() + 20 <= bar->value() + strip.views().scroll->viewport()->width();
+    };
+    for (int i = 0; i < 11; ++i)
+        key(Qt::Key_Right);
+    EXPECT_EQ(strip.sel(), 11);
+    EXPECT_TRUE(shown(11));
+    EXPECT_EQ(bar->value(), bar->maximum());  // only as far as needed: the last card sits at the end
+    for (int i = 0; i < 11; ++i)
+        key(Qt::Key_Left);
+    EXPECT_TRUE(shown(0));
+    EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(StripTest, ARightClickSelectsTheCardAndOpensItsMenu)
+{
+    fixture.addTexts(3);
+    open();
+    QTest::mousePress(strip.cards().at(2), Qt::RightButton);
+    EXPECT_EQ(strip.sel(), 2);
+    ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("貼る"));
+    menu->close();
+    EXPECT_TRUE(strip.isVisible());  // a menu does not take the keyboard from the panel
 }
 
 TEST_F(StripTest, ThePanelStaysOpenWhileTheNamePromptRuns)
