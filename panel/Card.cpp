@@ -39,7 +39,7 @@ QHash<QString, QPixmap>& appIcons()
     return icons;
 }
 
-struct Fonts13 {
+struct CardFonts {
     QFont title = Fonts::ui(12, QFont::DemiBold);
     QFont kindName = Fonts::ui(12);
     QFont small = Fonts::ui(11);
@@ -48,9 +48,9 @@ struct Fonts13 {
     QFont host = Fonts::ui(14, QFont::DemiBold);
 };
 
-const Fonts13& fonts()
+const CardFonts& fonts()
 {
-    static const Fonts13 set;
+    static const CardFonts set;
     return set;
 }
 
@@ -59,7 +59,6 @@ const Fonts13& fonts()
 Card::Card(Workspace& workspace, QWidget* parent) : QWidget(parent), workspace(workspace)
 {
     resize(196, 210);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 Card::~Card() = default;
@@ -366,7 +365,7 @@ void Card::mouseMoveEvent(QMouseEvent* event)
     pressedAt.reset();
 }
 
-void Card::startDrag()
+std::unique_ptr<QMimeData> Card::dragData() const
 {
     auto data = std::make_unique<QMimeData>();
     switch (clip_.kind) {
@@ -377,18 +376,27 @@ void Card::startDrag()
     case Kind::image: {
         const std::optional<QImage> image = imagePath ? thumb(*imagePath) : std::nullopt;
         if (!image)
-            return;
+            return nullptr;
         data->setImageData(*image);
         break;
     }
     case Kind::file: {
+        // Only the first file goes, as the card shows it.
         const QStringList files = clip_.files();
         if (files.isEmpty())
-            return;
+            return nullptr;
         data->setUrls({QUrl::fromLocalFile(files.first())});
         break;
     }
     }
+    return data;
+}
+
+void Card::startDrag()
+{
+    std::unique_ptr<QMimeData> data = dragData();
+    if (!data)
+        return;
     auto* drag = new QDrag(this);
     drag->setMimeData(data.release());
     drag->setPixmap(grab());

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class QMimeData;
 class Workspace;
 
 class Card final : public QWidget {
@@ -50,6 +51,8 @@ public:
 
     // Where the preview goes, in the card's own coordinates.
     QRect bodyRect() const;
+    // What dragging the card out carries; none when there is nothing to drag.
+    std::unique_ptr<QMimeData> dragData() const;
 
 protected:
     bool event(QEvent* event) override;

@@ -71,6 +71,14 @@ void Strip::show()
     panel->show();
     panel->raise();
     panel->activateWindow();
+    // Asked for by the user (the hot key, the tray menu): the window manager's
+    // focus-stealing rules must not keep the keyboard from the panel.
+    workspace.activate(panel->winId());
+    // Reopened before the platform reported the keyboard gone: the window system
+    // still counts the panel as focused and will not announce its activation
+    // again, so the widgets are told directly.
+    if (QGuiApplication::focusWindow() == panel->windowHandle() && !panel->isActiveWindow())
+        QApplication::setActiveWindow(panel.get());
     views_.search->setFocus();
     applyColors();
 

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-image-formats-plugins qt6-qpa-plugins
   libxcb1-dev libxcb-xtest0-dev libxcb-keysyms1-dev libxcb-xfixes0-dev libx11-dev libx11-xcb-dev libxtst-dev libxi-dev
   libxkbcommon-dev
-  fonts-noto-cjk
+  fonts-noto-cjk adwaita-icon-theme
   # tests, sanitizers, fuzzing and benchmarks
   clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xclip xsel xdotool xterm x11-utils

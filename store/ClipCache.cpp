@@ -1,7 +1,6 @@
 #include "store/ClipCache.h"
 
 #include "store/Document.h"
-#include "store/SearchFold.h"
 
 const QByteArray& ClipCache::json(const Clip& clip)
 {
@@ -13,13 +12,13 @@ const QByteArray& ClipCache::json(const Clip& clip)
     return it->json;
 }
 
-const QByteArray& ClipCache::searchText(const Clip& clip)
+const FoldedText& ClipCache::searchText(const Clip& clip)
 {
     auto it = search_.find(clip.id);
     if (it != search_.end() && it->text == clip.text && it->title == clip.title && it->appName == clip.appName)
         return it->folded;
     // Text, title and application name are searched; the id, kind and date are not.
-    QByteArray folded = SearchFold::fold(clip.text + QLatin1Char('\n') + clip.title.value_or(QString()) + QLatin1Char('\n')
+    FoldedText folded = FoldedText::of(clip.text + QLatin1Char('\n') + clip.title.value_or(QString()) + QLatin1Char('\n')
         + clip.appName.value_or(QString()));
     it = search_.insert(clip.id, Search{clip.text, clip.title, clip.appName, std::move(folded)});
     return it->folded;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "store/Clip.h"
+#include "store/SearchFold.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -11,7 +12,7 @@
 class ClipCache final {
 public:
     const QByteArray& json(const Clip& clip);
-    const QByteArray& searchText(const Clip& clip);
+    const FoldedText& searchText(const Clip& clip);
     void forget(const QUuid& id);
     void reserve(qsizetype count);
 
@@ -25,7 +26,7 @@ private:
         QString text;
         std::optional<QString> title;
         std::optional<QString> appName;
-        QByteArray folded;
+        FoldedText folded;
     };
 
     QHash<QUuid, Json> json_;

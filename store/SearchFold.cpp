@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstring>
+
 namespace SearchFold {
 
 QByteArray fold(QStringView text)
@@ -40,3 +42,29 @@ QByteArray fold(QStringView text)
 }
 
 }  // namespace SearchFold
+
+FoldedText FoldedText::of(QStringView text)
+{
+    FoldedText folded{SearchFold::fold(text), {}};
+    const auto* bytes = reinterpret_cast<const uchar*>(folded.bytes.constData());
+    for (qsizetype i = 0; i + 1 < folded.bytes.size(); ++i) {
+        const quint32 pair = (quint32(bytes[i]) << 8) | bytes[i + 1];
+        const quint32 bit = (pair * 0x9E3779B1u) >> 23;  // 9 bits
+        folded.pairs[bit >> 6] |= quint64(1) << (bit & 63);
+    }
+    return folded;
+}
+
+bool FoldedText::mayContain(const FoldedText& term) const
+{
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        if ((term.pairs[i] & pairs[i]) != term.pairs[i])
+            return false;
+    }
+    return true;
+}
+
+bool FoldedText::contains(const FoldedText& term) const
+{
+    return mayContain(term) && ::memmem(bytes.constData(), size_t(bytes.size()), term.bytes.constData(), size_t(term.bytes.size())) != nullptr;
+}

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QStringView>
 
+#include <array>
+
 namespace SearchFold {
 
 // The folded UTF-8 form: compatibility decomposition (which also maps full-width
@@ -14,3 +16,17 @@ namespace SearchFold {
 QByteArray fold(QStringView text);
 
 }  // namespace SearchFold
+
+// A folded text together with the set of adjacent byte pairs it holds (hashed
+// into 512 bits). A term whose pairs are not all in a text cannot be in it, so
+// a search over a long history reads few texts at all.
+struct FoldedText {
+    QByteArray bytes;
+    std::array<quint64, 8> pairs{};
+
+    static FoldedText of(QStringView text);
+    // False when the term cannot occur in this text; true when it may.
+    bool mayContain(const FoldedText& term) const;
+    // Whether the term occurs in this text.
+    bool contains(const FoldedText& term) const;
+};

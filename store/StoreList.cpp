@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -27,10 +26,6 @@ QStringView trimmedBlanks(QStringView text)
     return text.sliced(begin, end - begin);
 }
 
-bool contains(const QByteArray& haystack, const QByteArray& needle)
-{
-    return ::memmem(haystack.constData(), size_t(haystack.size()), needle.constData(), size_t(needle.size())) != nullptr;
-}
 
 }  // namespace
 
@@ -42,10 +37,10 @@ QList<Clip> Store::list(const std::optional<QUuid>& board, const QString& query)
 QList<Clip> Store::list(const std::optional<QUuid>& board, const QString& query, qsizetype limit) const
 {
     const QStringView trimmed = trimmedBlanks(query);
-    QList<QByteArray> terms;
+    QList<FoldedText> terms;
     // Only the ASCII space separates terms; a full-width space stays inside one.
     for (QStringView term : trimmed.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        terms.append(SearchFold::fold(term));
+        terms.append(FoldedText::of(term));
 
     QList<Clip> listed;
     for (const Clip& clip : clips_) {
@@ -54,8 +49,11 @@ QList<Clip> Store::list(const std::optional<QUuid>& board, const QString& query,
         if (clip.board != board)
             continue;
         if (!terms.isEmpty()) {
-            const QByteArray& text = cache_.searchText(clip);
-            const bool all = std::all_of(terms.cbegin(), terms.cend(), [&](const QByteArray& term) { return contains(text, term); });
+            const FoldedText& text = cache_.searchText(clip);
+            // Every term's pairs are checked before any text is read.
+            const auto may = [&](const FoldedText& term) { return text.mayContain(term); };
+            const auto does = [&](const FoldedText& term) { return text.contains(term); };
+            const bool all = std::all_of(terms.cbegin(), terms.cend(), may) && std::all_of(terms.cbegin(), terms.cend(), does);
             if (!all)
                 continue;
         }

@@ -11,6 +11,7 @@
 #include "store/Palette.h"
 
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -199,9 +200,22 @@ TEST_F(MenuTest, ChipsShowTheHistoryThenEachPinboardThenThePlusButton)
     ASSERT_TRUE(work);
     QTest::mouseClick(work, Qt::LeftButton);
     EXPECT_EQ(strip.board(), second.id);
+    Q_UNUSED(first);
     EXPECT_EQ(chips(strip), (Row{{QStringLiteral("履歴"), false}, {QStringLiteral("定型文"), false},
                                 {QStringLiteral("仕事"), true}, {plus, false}}));
-    Q_UNUSED(first);
+}
+
+TEST_F(MenuTest, ALongPinboardNameIsCutInItsChipButWholeInTheTip)
+{
+    const QString name = QStringLiteral("とても長い架空のピンボードの名前、ずっと続く");
+    fixture.store->addBoard(name);
+    strip.reload();
+    strip.layout(1920);
+    const QList<Chip*> found = strip.views().chips->findChildren<Chip*>();
+    const auto chip = std::find_if(found.begin(), found.end(), [&](Chip* c) { return c->title() == name; });
+    ASSERT_NE(chip, found.end());
+    EXPECT_EQ((*chip)->sizeHint().width(), 180);
+    EXPECT_EQ((*chip)->toolTip(), name);
 }
 
 TEST_F(MenuTest, PinboardMenuRenamesAndDeletes)
@@ -252,6 +266,32 @@ TEST_F(MenuTest, CardsCarryTheirNumberAndPinboardColour)
     strip.handleKey(124, 0x100000);
     ASSERT_EQ(strip.cards().size(), 1);
     EXPECT_EQ(strip.cards().first()->boardColor(), Palette::pigment(0));
+}
+
+TEST_F(MenuTest, DraggingACardCarriesItsContent)
+{
+    fixture.add(PanelFixture::captured(Kind::file, QStringLiteral("/tmp/架空.pdf\n/tmp/b.txt")));
+    fixture.addImage(900, 600);
+    fixture.add(PanelFixture::captured(Kind::link, QStringLiteral("https://example.com/")));
+    fixture.addText(QStringLiteral("架空の文字"));
+    Clip lost;
+    lost.kind = Kind::image;
+    strip.reload();
+    const QList<Card*> cards = strip.cards();
+    ASSERT_EQ(cards.size(), 4);
+
+    EXPECT_EQ(cards.at(0)->dragData()->text(), QStringLiteral("架空の文字"));
+    EXPECT_EQ(cards.at(1)->dragData()->text(), QStringLiteral("https://example.com/"));
+    EXPECT_EQ(qvariant_cast<QImage>(cards.at(2)->dragData()->imageData()).size(), QSize(480, 320));
+    EXPECT_EQ(cards.at(3)->dragData()->urls(), QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/架空.pdf"))});
+
+    // A picture whose file is gone, or a file clip without files, starts no drag.
+    Card card(workspace, nullptr);
+    card.setClip(lost, std::nullopt, std::nullopt, std::nullopt, 0);
+    EXPECT_FALSE(card.dragData());
+    lost.kind = Kind::file;
+    card.setClip(lost, std::nullopt, std::nullopt, std::nullopt, 0);
+    EXPECT_FALSE(card.dragData());
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
+#include <QScrollBar>
 #include <QInputMethodEvent>
 #include <QTest>
 
@@ -43,10 +45,14 @@ protected:
     {
         workspace.front = front;
         strip.show();
-        // The offscreen platform never reports the hidden panel losing the
-        // keyboard, so it would not report it getting it back on reopening.
-        QApplication::setActiveWindow(strip.views().panel);
         ASSERT_TRUE(waitUntil([&] { return strip.views().panel->isActiveWindow(); }));
+    }
+    // The windows the panel gave the keyboard back to (it also asks for it itself).
+    QList<WindowHandle> handedBack() const
+    {
+        QList<WindowHandle> others = workspace.activated;
+        others.removeAll(strip.views().panel->winId());
+        return others;
     }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -133,7 +139,7 @@ TEST_F(StripTest, ReturnPastesTheFirstClipAndGivesTheKeyboardBack)
     EXPECT_EQ(pasted.first().first, QStringLiteral("架空の文字 3"));
     EXPECT_EQ(pasted.first().second, PasteMode::normal());
     EXPECT_FALSE(strip.isVisible());
-    EXPECT_EQ(workspace.activated, QList<WindowHandle>{42});
+    EXPECT_EQ(handedBack(), QList<WindowHandle>{42});
 
     open(42);
     key(Qt::Key_Right);
@@ -147,7 +153,7 @@ TEST_F(StripTest, ReturnOnAnEmptyListLeavesThePanelOpen)
     key(Qt::Key_Return);
     EXPECT_TRUE(pasted.isEmpty());
     EXPECT_TRUE(strip.isVisible());
-    EXPECT_TRUE(workspace.activated.isEmpty());
+    EXPECT_TRUE(handedBack().isEmpty());
 }
 
 TEST_F(StripTest, EscapeClearsTheSearchThenClosesAndReopensUnfiltered)
@@ -161,7 +167,7 @@ TEST_F(StripTest, EscapeClearsTheSearchThenClosesAndReopensUnfiltered)
     EXPECT_EQ(strip.items().size(), 12);
     key(Qt::Key_Escape);
     EXPECT_FALSE(strip.isVisible());
-    EXPECT_EQ(workspace.activated, QList<WindowHandle>{42});
+    EXPECT_EQ(handedBack(), QList<WindowHandle>{42});
 
     // Closing after a search, then reopening, shows everything again.
     open();
@@ -181,7 +187,7 @@ TEST_F(StripTest, ReopeningFromItselfKeepsTheWindowRememberedFirst)
     workspace.front = 99;
     strip.show();
     key(Qt::Key_Escape);
-    EXPECT_EQ(workspace.activated, QList<WindowHandle>{42});
+    EXPECT_EQ(handedBack(), QList<WindowHandle>{42});
 }
 
 TEST_F(StripTest, ClickingAnotherWindowClosesWithoutGivingTheKeyboardBack)
@@ -192,7 +198,7 @@ TEST_F(StripTest, ClickingAnotherWindowClosesWithoutGivingTheKeyboardBack)
     elsewhere.show();
     elsewhere.activateWindow();
     EXPECT_TRUE(waitUntil([&] { return !strip.isVisible(); }));
-    EXPECT_TRUE(workspace.activated.isEmpty());
+    EXPECT_TRUE(handedBack().isEmpty());
     EXPECT_TRUE(pasted.isEmpty());
 }
 
@@ -205,7 +211,7 @@ TEST_F(StripTest, CtrlCommaAndTheGearOpenTheSettingsWithoutGivingTheKeyboardBack
     QTest::mouseClick(strip.views().gear, Qt::LeftButton);
     EXPECT_FALSE(strip.isVisible());
     EXPECT_EQ(settingsOpened, 2);
-    EXPECT_TRUE(workspace.activated.isEmpty());
+    EXPECT_TRUE(handedBack().isEmpty());
 }
 
 TEST_F(StripTest, KeysGoToTheInputMethodWhileItComposes)
@@ -241,6 +247,41 @@ TEST_F(StripTest, ClicksSelectAndADoubleClickPastes)
     QTest::mouseDClick(strip.cards().at(1), Qt::LeftButton);
     ASSERT_EQ(pasted.size(), 1);
     EXPECT_EQ(pasted.first().first, QStringLiteral("架空の文字 2"));
+}
+
+TEST_F(StripTest, TheSelectedCardScrollsIntoView)
+{
+    fixture.addTexts(12);
+    open();
+    QScrollBar* bar = strip.views().scroll->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const auto shown = [&](int index) {
+        const QRect card = strip.cards().at(index)->geometry();
+        return card.left() - 20 >= bar->value() && card.right() + 20 <= bar->value() + strip.views().scroll->viewport()->width();
+    };
+    for (int i = 0; i < 11; ++i)
+        key(Qt::Key_Right);
+    EXPECT_EQ(strip.sel(), 11);
+    EXPECT_TRUE(shown(11));
+    EXPECT_EQ(bar->value(), bar->maximum());  // only as far as needed: the last card sits at the end
+    for (int i = 0; i < 11; ++i)
+        key(Qt::Key_Left);
+    EXPECT_TRUE(shown(0));
+    EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(StripTest, ARightClickSelectsTheCardAndOpensItsMenu)
+{
+    fixture.addTexts(3);
+    open();
+    QTest::mousePress(strip.cards().at(2), Qt::RightButton);
+    EXPECT_EQ(strip.sel(), 2);
+    ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("貼る"));
+    menu->close();
+    EXPECT_TRUE(strip.isVisible());  // a menu does not take the keyboard from the panel
 }
 
 TEST_F(StripTest, ThePanelStaysOpenWhileTheNamePromptRuns)

@@ -1,0 +1,105 @@
+// The panel on a real X server with a window manager: it takes the keyboard
+// from the application in front and gives it back when a clip is pasted, and a
+// click into another application closes it without giving anything back.
+#include "PanelFixture.h"
+#include "support/Wait.h"
+
+#include "panel/KeyPanel.h"
+#include "panel/Strip.h"
+#include "platform/x11/X11Workspace.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs xdotool, the stand-in for the user's keyboard and mouse.
+bool xdotool(const QStringList& arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+class PanelX11Test : public ::testing::Test {
+protected:
+    PanelX11Test()
+    {
+        strip.onPaste = [this](const Clip& clip, const PasteMode& mode) {
+            pasted.append({clip.text, mode});
+            activeAtPaste = workspace.activeWindow();
+        };
+    }
+    ~PanelX11Test() override
+    {
+        for (QProcess* target : {&first, &second}) {
+            target->kill();
+            target->waitForFinished();
+        }
+    }
+
+    // Starts a target application and answers its window once it is in front.
+    WindowHandle start(QProcess& target, const QString& title)
+    {
+        target.start(QStringLiteral(FOCUS_TARGET), {title});
+        WindowHandle window = 0;
+        waitUntil([&] {
+            window = workspace.activeWindow();
+            return window != 0 && !workspace.frontIsSelf() && window != otherThan;
+        });
+        otherThan = window;
+        return window;
+    }
+    void open()
+    {
+        strip.show();
+        ASSERT_TRUE(waitUntil([&] { return strip.views().panel->isActiveWindow(); }));
+    }
+
+    PanelFixture fixture;
+    X11Workspace workspace;
+    Strip strip{*fixture.store, workspace};
+    QProcess first;
+    QProcess second;
+    WindowHandle otherThan = 0;
+    QList<std::pair<QString, PasteMode>> pasted;
+    WindowHandle activeAtPaste = 0;
+};
+
+TEST_F(PanelX11Test, ReturnPastesTheFirstClipWithTheKeyboardBackInFront)
+{
+    fixture.addTexts(3);
+    const WindowHandle target = start(first, QStringLiteral("target"));
+    ASSERT_NE(target, 0u);
+
+    open();
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    ASSERT_TRUE(waitUntil([&] { return !pasted.isEmpty(); }));
+    EXPECT_EQ(pasted.first().first, QStringLiteral("架空の文字 3"));
+    EXPECT_FALSE(strip.isVisible());
+    EXPECT_TRUE(waitUntil([&] { return workspace.activeWindow() == target; }));
+
+    // Escape with an empty search gives the keyboard back too.
+    open();
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    EXPECT_TRUE(waitUntil([&] { return !strip.isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] { return workspace.activeWindow() == target; }));
+    EXPECT_EQ(pasted.size(), 1);
+}
+
+TEST_F(PanelX11Test, AClickElsewhereClosesWithoutPastingOrGivingTheKeyboardBack)
+{
+    fixture.addTexts(3);
+    const WindowHandle clicked = start(second, QStringLiteral("clicked"));
+    const WindowHandle target = start(first, QStringLiteral("target"));
+    ASSERT_NE(clicked, 0u);
+    ASSERT_NE(target, clicked);
+
+    open();
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(clicked),
+        QStringLiteral("40"), QStringLiteral("40"), QStringLiteral("click"), QStringLiteral("1")}));
+    EXPECT_TRUE(waitUntil([&] { return !strip.isVisible(); }));
+    EXPECT_TRUE(pasted.isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return workspace.activeWindow() == clicked; }));
+}
+
+}  // namespace
