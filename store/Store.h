@@ -55,6 +55,8 @@ public:
 
     // The history (no board) or one board's clips, narrowed by a search text.
     QList<Clip> list(const std::optional<QUuid>& board, const QString& query) const;
+    // The same, stopping after the first `limit` matches.
+    QList<Clip> list(const std::optional<QUuid>& board, const QString& query, qsizetype limit) const;
 
     // Payloads.
     std::optional<QString> imageURL(const Clip& clip) const;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -35,6 +36,11 @@ bool contains(const QByteArray& haystack, const QByteArray& needle)
 
 QList<Clip> Store::list(const std::optional<QUuid>& board, const QString& query) const
 {
+    return list(board, query, std::numeric_limits<qsizetype>::max());
+}
+
+QList<Clip> Store::list(const std::optional<QUuid>& board, const QString& query, qsizetype limit) const
+{
     const QStringView trimmed = trimmedBlanks(query);
     QList<QByteArray> terms;
     // Only the ASCII space separates terms; a full-width space stays inside one.
@@ -43,6 +49,8 @@ QList<Clip> Store::list(const std::optional<QUuid>& board, const QString& query)
 
     QList<Clip> listed;
     for (const Clip& clip : clips_) {
+        if (listed.size() >= limit)
+            break;
         if (clip.board != board)
             continue;
         if (!terms.isEmpty()) {

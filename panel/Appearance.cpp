@@ -1,0 +1,24 @@
+#include "panel/Appearance.h"
+
+namespace Appearance {
+
+QPalette palette(bool dark)
+{
+    QPalette result;
+    const auto pick = [dark](const DynamicColor& c) { return c.resolve(dark); };
+    result.setColor(QPalette::Window, pick(Palette::paper()));
+    result.setColor(QPalette::WindowText, pick(Palette::ink()));
+    result.setColor(QPalette::Base, pick(Palette::surface()));
+    result.setColor(QPalette::AlternateBase, pick(Palette::surface2()));
+    result.setColor(QPalette::Text, pick(Palette::ink()));
+    result.setColor(QPalette::Button, pick(Palette::surface()));
+    result.setColor(QPalette::ButtonText, pick(Palette::ink()));
+    result.setColor(QPalette::PlaceholderText, pick(Palette::sub()));
+    result.setColor(QPalette::ToolTipBase, pick(Palette::surface()));
+    result.setColor(QPalette::ToolTipText, pick(Palette::ink()));
+    result.setColor(QPalette::Highlight, pick(Palette::accent()));
+    result.setColor(QPalette::HighlightedText, pick(Palette::paper()));
+    return result;
+}
+
+}  // namespace Appearance

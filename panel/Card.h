@@ -1,0 +1,84 @@
+// The card of one clip in the panel's row: its kind, title, source application,
+// a preview by kind, its age and the Ctrl+digit that pastes it. Cards only show
+// and report clicks; the panel decides what they do. A card is refilled, not
+// rebuilt, when the panel lists other clips.
+#pragma once
+
+#include "panel/CardFace.h"
+#include "store/Clip.h"
+#include "store/Clock.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QTextLayout>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Workspace;
+
+class Card final : public QWidget {
+public:
+    Card(Workspace& workspace, QWidget* parent);
+    ~Card() override;
+
+    // Shows a clip. `imagePath` is the clip's image file, `number` 1 to 9 for
+    // the first nine cards, `boardColor` the colour of the clip's pinboard.
+    void setClip(const Clip& clip, const std::optional<QString>& imagePath, std::optional<int> number,
+        std::optional<QColor> boardColor, double now);
+
+    const Clip& clip() const { return clip_; }
+    const CardFace& face() const { return face_; }
+    const std::optional<QColor>& boardColor() const { return boardColor_; }
+    bool selected() const { return selected_; }
+    void setSelected(bool selected);
+
+    // A left press, with its click count (2 for a double click).
+    std::function<void(int)> onClick;
+    // A right press, with the pointer's global position.
+    std::function<void(QPoint)> onMenu;
+
+    static QString ago(double date, double now = Clock::now()) { return CardFace::ago(date, now); }
+    // The image file shrunk to at most 480 pixels on its longer side, decoded at
+    // that size and cached by path; none when it cannot be read.
+    static std::optional<QImage> thumb(const QString& path);
+    // Forgets the application icons looked up so far (an application may have
+    // been installed or removed since).
+    static void forgetAppIcons();
+
+    // Where the preview goes, in the card's own coordinates.
+    QRect bodyRect() const;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void paintText(QPainter& painter, const QRect& body);
+    void paintLink(QPainter& painter, const QRect& body);
+    void paintImage(QPainter& painter, const QRect& body);
+    void paintFile(QPainter& painter, const QRect& body);
+    // Lays out text wrapped at any character, only as many lines as fit `height`.
+    static void wrap(QTextLayout& layout, int width, int height);
+    const QPixmap& appIcon();
+    void startDrag();
+
+    Workspace& workspace;
+    Clip clip_;
+    CardFace face_;
+    std::optional<QString> imagePath;
+    std::optional<QColor> boardColor_;
+    bool selected_ = false;
+
+    // Made on the first paint after a change and kept until the next one.
+    std::unique_ptr<QTextLayout> bodyLayout;
+    std::optional<QPixmap> preview;
+    std::optional<QPixmap> appIcon_;
+    std::optional<QPoint> pressedAt;
+};

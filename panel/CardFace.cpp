@@ -1,0 +1,87 @@
+#include "panel/CardFace.h"
+
+#include "store/Clock.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+// The last part of a path, also for a folder written with a trailing slash.
+QString lastComponent(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path == QLatin1String("/") ? path : QFileInfo(path).fileName();
+}
+
+}  // namespace
+
+CardFace::KindInfo CardFace::kindInfo(Kind kind)
+{
+    switch (kind) {
+    case Kind::text: return {QStringLiteral("文字"), QStringLiteral("text.alignleft")};
+    case Kind::link: return {QStringLiteral("リンク"), QStringLiteral("link")};
+    case Kind::image: return {QStringLiteral("画像"), QStringLiteral("photo")};
+    case Kind::file: return {QStringLiteral("ファイル"), QStringLiteral("doc")};
+    }
+    return {};
+}
+
+QString CardFace::ago(double date, double now)
+{
+    const double seconds = now - date;
+    if (seconds < 60)
+        return QStringLiteral("今");
+    if (seconds < 3600)
+        return QString::number(qint64(seconds / 60)) + QStringLiteral("分前");
+    if (seconds < 86400)
+        return QString::number(qint64(seconds / 3600)) + QStringLiteral("時間前");
+    if (seconds < 604800)
+        return QString::number(qint64(seconds / 86400)) + QStringLiteral("日前");
+    return Clock::toDateTime(date).toLocalTime().toString(QStringLiteral("M/d"));
+}
+
+QString CardFace::linkHost(const QString& text)
+{
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    const QString host = url.isValid() ? url.host(QUrl::FullyEncoded) : QString();
+    return host.isEmpty() ? text : host;
+}
+
+CardFace CardFace::of(const Clip& clip, std::optional<int> number, double now)
+{
+    const KindInfo info = kindInfo(clip.kind);
+    CardFace face;
+    face.symbol = info.symbol;
+    face.kindName = info.name;
+    face.named = clip.title.has_value();
+    face.title = clip.title.value_or(info.name);
+    face.when = ago(clip.date, now);
+    if (number)
+        face.number = QStringLiteral("Ctrl+") + QString::number(*number);
+
+    switch (clip.kind) {
+    case Kind::text:
+        face.text = clip.text.left(600);
+        face.toolTip = clip.text.left(300);
+        break;
+    case Kind::link:
+        face.host = linkHost(clip.text);
+        face.text = clip.text;
+        break;
+    case Kind::image:
+        if (clip.width && clip.height)
+            face.pixelSize = QString::number(*clip.width) + QChar(0x00D7) + QString::number(*clip.height);
+        break;
+    case Kind::file: {
+        const QStringList files = clip.files();
+        face.filePath = files.isEmpty() ? QStringLiteral("/") : files.first();
+        face.text = files.isEmpty() ? QString() : lastComponent(files.first());
+        if (files.size() >= 2)
+            face.more = QStringLiteral("ほか ") + QString::number(files.size() - 1);
+        break;
+    }
+    }
+    return face;
+}

@@ -1,0 +1,38 @@
+// What a card shows of its clip, worked out once when the card is filled: the
+// title, the age, the number and the preview texts by kind. The card paints it.
+#pragma once
+
+#include "store/Clip.h"
+
+#include <QString>
+
+#include <optional>
+
+struct CardFace {
+    struct KindInfo {
+        QString name;    // shown as the title of a clip without one
+        QString symbol;  // the kind icon
+    };
+
+    QString symbol;
+    QString kindName;
+    QString title;       // the clip's title, else the kind's name
+    bool named = false;  // whether the title is the clip's own
+    QString when;        // the age, as ago() gives it
+    QString number;      // "Ctrl+1" … "Ctrl+9", or empty
+    QString toolTip;     // the card's: the first 300 characters of a text
+
+    QString text;      // text: its first 600 characters; link: the whole text; file: the first name
+    QString host;      // link: the host, or the whole text when it has none
+    QString pixelSize;  // image: "40×30" when the size is known
+    QString filePath;  // file: the first file, or "/" when there is none
+    QString more;      // file: "ほか 2" for three files
+
+    static CardFace of(const Clip& clip, std::optional<int> number, double now);
+    static KindInfo kindInfo(Kind kind);
+    // How long ago a time was, in Japanese: "今", "2分前", "1時間前", "6日前",
+    // and the month and day ("3/3") from a week on. Times are seconds since 2001.
+    static QString ago(double date, double now);
+    // The host of a link as written, or the whole text when it is not a URL with one.
+    static QString linkHost(const QString& text);
+};

@@ -1,0 +1,78 @@
+#include "panel/Chip.h"
+
+#include "panel/Appearance.h"
+#include "platform/Fonts.h"
+#include "platform/Symbols.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr int padding = 12;
+constexpr int spacing = 6;
+constexpr int symbolSize = 15;  // a 12-point symbol with its padding
+constexpr int dotSize = 8;
+
+}  // namespace
+
+Chip::Chip(const QString& title, const QString& symbol, std::optional<QColor> color, bool on,
+    std::function<void()> run, QWidget* parent)
+    : QWidget(parent), block(std::move(run)), title_(title), symbol(symbol), color(color), on_(on),
+      font(Fonts::ui(13, on ? QFont::DemiBold : QFont::Normal))
+{
+    setToolTip(title);
+    setAccessibleName(title);
+    setFixedHeight(chipHeight);
+    setMaximumWidth(maxWidth);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+}
+
+QSize Chip::sizeHint() const
+{
+    int width = 2 * padding + QFontMetrics(font).horizontalAdvance(title_);
+    if (!symbol.isEmpty())
+        width += symbolSize + spacing;
+    if (color)
+        width += dotSize + spacing;
+    return QSize(qMin(width, maxWidth), chipHeight);
+}
+
+void Chip::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor fill = Appearance::color(*this, on_ ? Palette::ink() : Palette::surface());
+    const QColor border = Appearance::color(*this, on_ ? Palette::ink() : Palette::line());
+    painter.setPen(QPen(border, 1.5));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 15, 15);
+
+    int x = padding;
+    const int middle = height() / 2;
+    if (!symbol.isEmpty()) {
+        const QColor tint = Appearance::color(*this, on_ ? Palette::paper() : Palette::inkMid());
+        painter.drawPixmap(x, middle - symbolSize / 2, Symbols::pixmap(symbol, symbolSize, tint, devicePixelRatioF()));
+        x += symbolSize + spacing;
+    }
+    if (color) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(*color);
+        painter.drawEllipse(QRectF(x, middle - dotSize / 2.0, dotSize, dotSize));
+        x += dotSize + spacing;
+    }
+    painter.setFont(font);
+    painter.setPen(Appearance::color(*this, on_ ? Palette::paper() : Palette::ink()));
+    const int available = qMax(0, width() - padding - x);
+    const QString shown = QFontMetrics(font).elidedText(title_, Qt::ElideRight, available);
+    painter.drawText(QRect(x, 0, available, height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
+}
+
+void Chip::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && block)
+        block();
+    else if (event->button() == Qt::RightButton && onMenu)
+        onMenu(event->globalPosition().toPoint());
+}

@@ -1,0 +1,40 @@
+// One rounded chip of the pinboard bar: the history or a pinboard, filled with
+// the ink colour when it is the place shown.
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class Chip final : public QWidget {
+public:
+    static constexpr int chipHeight = 30;
+    static constexpr int maxWidth = 180;
+
+    // `symbol` is a symbol name or empty; `color` the pinboard's colour dot.
+    Chip(const QString& title, const QString& symbol, std::optional<QColor> color, bool on,
+        std::function<void()> block, QWidget* parent);
+
+    // Run on a left press.
+    std::function<void()> block;
+    // Run on a right press, with the pointer's global position; pinboard chips only.
+    std::function<void(QPoint)> onMenu;
+
+    const QString& title() const { return title_; }
+    bool on() const { return on_; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QString title_;
+    QString symbol;
+    std::optional<QColor> color;
+    bool on_;
+    QFont font;
+};

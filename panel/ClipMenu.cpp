@@ -1,0 +1,64 @@
+#include "panel/ClipMenu.h"
+
+#include "panel/BlockItem.h"
+#include "paste/Tidy.h"
+#include "platform/Symbols.h"
+#include "store/Palette.h"
+
+namespace ClipMenu {
+
+namespace {
+
+BlockItem* add(QMenu& menu, const QString& title, const QString& symbol, std::function<void()> block)
+{
+    auto* item = new BlockItem(title, std::move(block), &menu);
+    item->setIcon(Symbols::icon(symbol, menu.palette().color(QPalette::WindowText)));
+    menu.addAction(item);
+    return item;
+}
+
+QMenu* addSubmenu(QMenu& menu, const QString& title, const QString& symbol)
+{
+    return menu.addMenu(Symbols::icon(symbol, menu.palette().color(QPalette::WindowText)), title);
+}
+
+}  // namespace
+
+std::unique_ptr<QMenu> build(const Clip& clip, const QList<Board>& boards, const ClipMenuActions& actions)
+{
+    auto menu = std::make_unique<QMenu>();
+    add(*menu, QStringLiteral("貼る"), QStringLiteral("arrow.down.doc"), [actions] { actions.paste(PasteMode::normal()); });
+    if (clip.kind == Kind::text || clip.kind == Kind::link) {
+        add(*menu, QStringLiteral("書式なしで貼る"), QStringLiteral("textformat"),
+            [actions] { actions.paste(PasteMode::plain()); });
+        QMenu* tidy = addSubmenu(*menu, QStringLiteral("整えて貼る"), QStringLiteral("wand.and.rays"));
+        for (const Tidy transform : Tidies::allCases()) {
+            BlockItem* item = add(*tidy, Tidies::name(transform), Tidies::symbol(transform),
+                [actions, transform] { actions.paste(PasteMode::tidied(transform)); });
+            // Shown but disabled when it would leave the text as it is.
+            item->setEnabled(Tidies::applies(transform, clip.text));
+        }
+    }
+    menu->addSeparator();
+
+    QMenu* pin = addSubmenu(*menu, QStringLiteral("ピンボードへ"), QStringLiteral("pin"));
+    bool anyBoard = false;
+    for (const Board& board : boards) {
+        if (clip.board == board.id)
+            continue;
+        auto* item = new BlockItem(board.name, [actions, id = board.id] { actions.pin(id); }, pin);
+        item->setIcon(Symbols::icon(QStringLiteral("circle.fill"), Palette::pigment(board.color)));
+        pin->addAction(item);
+        anyBoard = true;
+    }
+    if (anyBoard)
+        pin->addSeparator();
+    add(*pin, QStringLiteral("新しいピンボード…"), QStringLiteral("plus"), actions.pinToNewBoard);
+    add(*menu, QStringLiteral("名前を付ける…"), QStringLiteral("character.cursor.ibeam"), actions.rename);
+    menu->addSeparator();
+    add(*menu, clip.board ? QStringLiteral("ピンボードから外す") : QStringLiteral("消す"), QStringLiteral("trash"),
+        actions.remove);
+    return menu;
+}
+
+}  // namespace ClipMenu

@@ -1,0 +1,43 @@
+#include "panel/KeyMonitor.h"
+
+#include "app/Debug.h"
+#include "panel/SearchField.h"
+#include "platform/VirtualKey.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
+
+KeyMonitor::KeyMonitor(const QWidget& panel, const SearchField& search, Handler handle)
+    : panel(panel), search(search), handle(std::move(handle))
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+KeyMonitor::~KeyMonitor()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+}
+
+bool KeyMonitor::eventFilter(QObject* watched, QEvent* event)
+{
+    // A key press reaches its window first and is then passed on to widgets;
+    // looking at the window alone sees each press once.
+    if (event->type() != QEvent::KeyPress || !watched->isWindowType())
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const std::optional<quint16> code = VirtualKey::code(*key);
+    if (!code)
+        return false;
+    const bool inPanel = watched == panel.windowHandle();
+    const auto text = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
+    Debug::log(QStringLiteral("monitor key=%1 win=%2 key=%3").arg(*code).arg(text(inPanel), text(panel.isActiveWindow())));
+    if (!inPanel)
+        return false;
+    // While an input method composes, Return, Escape and the arrows belong to it.
+    if (search.hasMarkedText())
+        return false;
+    return handle(*code, VirtualKey::flags(*key));
+}

@@ -1,0 +1,20 @@
+#include "panel/KeyPanel.h"
+
+#include <QEvent>
+
+KeyPanel::KeyPanel() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    // The rounded background is drawn by the content; the corners stay clear.
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowTitle(QStringLiteral("はねぽクリップ"));
+    resize(1200, 292);
+}
+
+void KeyPanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && onResignKey)
+        onResignKey();
+    else if (event->type() == QEvent::PaletteChange && onAppearanceChange)
+        onAppearanceChange();
+}

@@ -1,0 +1,98 @@
+#include "panel/PanelKeys.h"
+
+#include "panel/StripState.h"
+#include "platform/VirtualKey.h"
+
+using namespace VirtualKey;
+
+bool PanelKeys::handleKey(quint32 code, quint64 flags)
+{
+    // Caps Lock, Fn and the keypad flag do not count.
+    const quint64 mods = flags & modifierMask;
+    const bool commandHeld = mods & command;
+
+    if (code == returnKey || code == keypadEnter) {
+        host.pasteSelected((mods & shift) ? PasteMode::plain() : PasteMode::normal());
+        return true;
+    }
+    if (const int number = digit(quint16(code))) {
+        if (mods == command)
+            pasteNumber(number, PasteMode::normal());
+        else if (mods == (shift | command))
+            pasteNumber(number, PasteMode::plain());
+        else
+            return false;
+        return true;
+    }
+    switch (code) {
+    case left:
+    case right: {
+        const int step = code == left ? -1 : 1;
+        if (commandHeld)
+            moveBoard(step);
+        else
+            moveSelection(step);
+        return true;
+    }
+    case down:
+    case up:
+        return true;
+    case deleteKey:
+    case forwardDelete:
+        if (mods != command)
+            return false;
+        if (state.removeSelected())
+            host.reload();
+        return true;
+    case escape:
+        clearOrClose();
+        return true;
+    case f:
+        if (mods != command)
+            return false;
+        host.focusSearch();
+        return true;
+    case comma:
+        if (mods != command)
+            return false;
+        host.openSettings();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void PanelKeys::pasteNumber(int number, const PasteMode& mode)
+{
+    if (state.items().size() < number) {
+        host.beep();
+        return;
+    }
+    state.select(number - 1);
+    host.pasteSelected(mode);
+}
+
+void PanelKeys::moveSelection(int delta)
+{
+    if (state.step(delta))
+        host.updateSelection();
+}
+
+void PanelKeys::moveBoard(int step)
+{
+    if (!state.moveBoard(step))
+        return;
+    host.reload();
+    host.focusSearch();
+}
+
+void PanelKeys::clearOrClose()
+{
+    if (host.searchText().isEmpty()) {
+        host.hide(true);
+        return;
+    }
+    host.clearSearch();
+    state.selectFirst();
+    host.reload();
+}

@@ -1,0 +1,47 @@
+// The panel's key table: what each key press does while the search field has
+// the focus. Plain logic over the panel's state; whatever touches the screen
+// goes through the host (the panel, or a test's stand-in).
+#pragma once
+
+#include "paste/PasteMode.h"
+
+#include <QString>
+
+class StripState;
+
+class PanelKeys final {
+public:
+    class Host {
+    public:
+        virtual ~Host() = default;
+        // Pastes the selected clip; beeps when there is none.
+        virtual void pasteSelected(const PasteMode& mode) = 0;
+        virtual void hide(bool restore) = 0;
+        // Closes the panel without handing focus back and opens the settings.
+        virtual void openSettings() = 0;
+        virtual void beep() = 0;
+        virtual QString searchText() const = 0;
+        // Empties the search field without counting as the user's edit.
+        virtual void clearSearch() = 0;
+        virtual void focusSearch() = 0;
+        // Lists the state afresh and shows it.
+        virtual void reload() = 0;
+        // Shows the selection moved and scrolls it into view.
+        virtual void updateSelection() = 0;
+    };
+
+    PanelKeys(StripState& state, Host& host) : state(state), host(host) {}
+
+    // Performs the command of one key press (a virtual key code and modifier
+    // flags). True when the key was used and must not reach the search field.
+    bool handleKey(quint32 code, quint64 flags);
+
+private:
+    void pasteNumber(int number, const PasteMode& mode);
+    void moveSelection(int delta);
+    void moveBoard(int step);
+    void clearOrClose();
+
+    StripState& state;
+    Host& host;
+};

@@ -1,0 +1,200 @@
+// Strip: the window, showing and hiding, the focus hand-over, the keyboard
+// monitor, the name prompt and pasting.
+#include "panel/Strip.h"
+
+#include "app/Debug.h"
+#include "panel/Appearance.h"
+#include "panel/Card.h"
+#include "panel/KeyMonitor.h"
+#include "panel/KeyPanel.h"
+#include "panel/NamePrompt.h"
+#include "panel/Placement.h"
+#include "panel/SearchField.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QScopedValueRollback>
+#include <QScreen>
+
+namespace {
+
+QString flag(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+std::optional<Placement::Screen> screenUnderPointer()
+{
+    QList<Placement::Screen> screens;
+    std::optional<qsizetype> main;
+    const QList<QScreen*> all = QGuiApplication::screens();
+    for (QScreen* screen : all) {
+        if (screen == QGuiApplication::primaryScreen())
+            main = screens.size();
+        screens.append({screen->geometry(), screen->availableGeometry()});
+    }
+    return Placement::screenFor(screens, main, QCursor::pos());
+}
+
+}  // namespace
+
+Strip::Strip(Store& store, Workspace& workspace)
+    : store(store), workspace(workspace), state(store), keys(state, *this), panel(std::make_unique<KeyPanel>())
+{
+    build();
+}
+
+Strip::~Strip() = default;
+
+void Strip::show()
+{
+    const std::optional<Placement::Screen> screen = screenUnderPointer();
+    // With no screen at all there is nowhere to open.
+    if (!screen)
+        return;
+    const QRect frame = Placement::frame(*screen, height);
+    panel->setGeometry(frame);
+
+    state.forgetMissingBoard();
+    state.selectFirst();
+    Card::forgetAppIcons();
+    reload();
+    layout(frame.width());
+
+    // Re-opening from this program's own window keeps the window remembered first.
+    if (!workspace.frontIsSelf()) {
+        if (const WindowHandle front = workspace.activeWindow())
+            prevApp = front;
+    }
+
+    panel->show();
+    panel->raise();
+    panel->activateWindow();
+    views_.search->setFocus();
+    applyColors();
+
+    monitor.reset();
+    monitor = std::make_unique<KeyMonitor>(*panel, *views_.search,
+        [this](quint32 code, quint64 flags) { return handleKey(code, flags); });
+
+    const QWidget* first = panel->focusWidget();
+    Debug::log(QStringLiteral("show key=%1 first=%2")
+                   .arg(flag(panel->isActiveWindow()),
+                       first ? QString::fromLatin1(first->metaObject()->className()) : QStringLiteral("none")));
+}
+
+void Strip::hide(bool restore)
+{
+    Debug::log(QStringLiteral("hide restore=") + flag(restore));
+    monitor.reset();
+    {
+        // Going off screen makes the panel lose the keyboard; that is no dismissal.
+        const QScopedValueRollback<bool> guard(hiding, true);
+        panel->hide();
+    }
+    views_.search->clear();
+    // A window that has gone in the meantime is ignored by the window manager.
+    if (restore && prevApp)
+        workspace.activate(*prevApp);
+    prevApp.reset();
+}
+
+void Strip::toggle()
+{
+    if (isVisible())
+        hide(true);
+    else
+        show();
+}
+
+bool Strip::isVisible() const
+{
+    return panel->isVisible();
+}
+
+void Strip::resignKey()
+{
+    Debug::log(QStringLiteral("resignKey"));
+    // The name prompt takes the keyboard while the panel stays open.
+    if (modal || hiding)
+        return;
+    if (panel->isVisible())
+        hide(false);
+}
+
+void Strip::setDark(std::optional<bool> dark)
+{
+    // An empty palette inherits the application's, which follows the desktop.
+    panel->setPalette(dark ? Appearance::palette(*dark) : QPalette());
+    applyColors();
+}
+
+bool Strip::handleKey(quint32 code, quint64 flags)
+{
+    return keys.handleKey(code, flags);
+}
+
+void Strip::select(int index)
+{
+    if (state.select(index))
+        updateSelection();
+}
+
+void Strip::pasteSelected(const PasteMode& mode)
+{
+    Debug::log(QStringLiteral("pasteSelected sel=%1 n=%2").arg(state.sel()).arg(state.items().size()));
+    const std::optional<Clip> clip = state.selected();
+    if (!clip) {
+        beep();
+        return;
+    }
+    hide(true);
+    if (onPaste)
+        onPaste(*clip, mode);
+}
+
+std::optional<QString> Strip::ask(const QString& title, const QString& text)
+{
+    modal = true;
+    const std::optional<QString> name = NamePrompt::ask(title, text, panel.get());
+    modal = false;
+    if (panel->isVisible()) {
+        panel->activateWindow();
+        views_.search->setFocus();
+    }
+    return name;
+}
+
+void Strip::openSettings()
+{
+    hide(false);
+    if (onSettings)
+        onSettings();
+}
+
+void Strip::beep()
+{
+    QApplication::beep();
+}
+
+QString Strip::searchText() const
+{
+    return views_.search->text();
+}
+
+void Strip::clearSearch()
+{
+    views_.search->clear();
+}
+
+void Strip::focusSearch()
+{
+    views_.search->setFocus();
+}
+
+void Strip::searchChanged()
+{
+    state.selectFirst();
+    reload();
+}

@@ -1,0 +1,83 @@
+// Strip: the context menu of a clip, the pinboard menu of a chip and making a
+// pinboard.
+#include "panel/Strip.h"
+
+#include "panel/BlockItem.h"
+#include "panel/ClipMenu.h"
+#include "panel/KeyPanel.h"
+#include "platform/Symbols.h"
+
+#include <QMenu>
+
+std::unique_ptr<QMenu> Strip::menu(const Clip& clip)
+{
+    ClipMenuActions actions;
+    actions.paste = [this](const PasteMode& mode) { pasteSelected(mode); };
+    actions.pin = [this, id = clip.id](const QUuid& board) {
+        store.pin(id, board);
+        reload();
+    };
+    actions.pinToNewBoard = [this, id = clip.id] { newBoard(id); };
+    actions.rename = [this, id = clip.id, title = clip.title.value_or(QString())] {
+        if (const std::optional<QString> name = ask(QStringLiteral("名前"), title)) {
+            store.rename(id, *name);
+            reload();
+        }
+    };
+    actions.remove = [this, id = clip.id] {
+        store.remove(id, true);
+        reload();
+    };
+    return ClipMenu::build(clip, store.boards(), actions);
+}
+
+void Strip::showMenu(int index, QPoint globalPos)
+{
+    if (index < 0 || index >= state.items().size())
+        return;
+    popUp(menu(state.items().at(index)), globalPos);
+}
+
+void Strip::boardMenu(const Board& board, QPoint globalPos)
+{
+    auto menu = std::make_unique<QMenu>();
+    const QColor tint = menu->palette().color(QPalette::WindowText);
+    auto* rename = new BlockItem(QStringLiteral("名前を変える…"), [this, board] {
+        if (const std::optional<QString> name = ask(QStringLiteral("ピンボードの名前"), board.name)) {
+            store.renameBoard(board.id, *name);
+            reload();
+        }
+    }, menu.get());
+    rename->setIcon(Symbols::icon(QStringLiteral("character.cursor.ibeam"), tint));
+    menu->addAction(rename);
+    menu->addSeparator();
+    auto* remove = new BlockItem(QStringLiteral("消す"), [this, id = board.id] {
+        // Never stay on a pinboard that is gone.
+        if (state.board() == id)
+            state.switchTo(std::nullopt);
+        store.removeBoard(id);
+        reload();
+    }, menu.get());
+    remove->setIcon(Symbols::icon(QStringLiteral("trash"), tint));
+    menu->addAction(remove);
+    popUp(std::move(menu), globalPos);
+}
+
+void Strip::newBoard(const std::optional<QUuid>& pinning)
+{
+    const std::optional<QString> name = ask(QStringLiteral("ピンボードの名前"), QString());
+    if (!name)
+        return;
+    const Board board = store.addBoard(*name);
+    if (pinning)
+        store.pin(*pinning, board.id);
+    reload();
+}
+
+void Strip::popUp(std::unique_ptr<QMenu> menu, QPoint globalPos)
+{
+    // Kept until the next menu opens: the chosen item runs after the menu has
+    // closed, and may itself run a prompt.
+    shownMenu = std::move(menu);
+    shownMenu->popup(globalPos);
+}
