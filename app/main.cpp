@@ -5,6 +5,7 @@
 #include "app/SingleInstance.h"
 #include "icon/AppIcon.h"
 #include "panel/Strip.h"
+#include "selfcheck/SelfTest.h"
 #include "settings/StatusReport.h"
 
 #include <QApplication>
@@ -63,11 +64,24 @@ int main(int argc, char* argv[])
         }
         return 0;
     }
+    case Command::Mode::selftest:
+    case Command::Mode::shot: {
+        useOffscreenUnlessChosen();
+        QApplication app(argc, argv);
+        if (command.mode == Command::Mode::shot) {
+            SelfTest::shot(command.path);
+            return 0;
+        }
+        return SelfTest::run() ? 0 : 1;
+    }
+    case Command::Mode::status:
+        StatusReport::write(command.path);
+        return 0;
     case Command::Mode::toggle:
         if (SingleInstance(Store::defaultRoot()).requestToggle())
             return 0;
         break;
-    default:
+    case Command::Mode::start:
         break;
     }
     return start(argc, argv);

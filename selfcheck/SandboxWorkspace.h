@@ -6,6 +6,7 @@
 
 class SandboxWorkspace final : public Workspace {
 public:
+    QList<AppIdentity> installedApps() override { return {}; }
     std::optional<AppIdentity> frontmost() override { return std::nullopt; }
     bool frontIsSelf() override { return false; }
     WindowHandle activeWindow() override { return 0; }
