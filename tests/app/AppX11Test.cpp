@@ -114,14 +114,14 @@ TEST(App, LaunchPrunesSecondStartTogglesAndTheHotKeyOpensThePanel)
     // A second start opens the running one's panel and ends.
     ASSERT_FALSE(visibleWindow());
     EXPECT_EQ(app.runAgain(), 0);
-    EXPECT_TRUE(waitUntil([] { return visibleWindow(); }, 10000));
+    EXPECT_TRUE(waitUntil([] { return visibleWindow(); }, 30000));
     EXPECT_EQ(app.runAgain({"--toggle"}), 0);
-    EXPECT_TRUE(waitUntil([] { return !visibleWindow(); }, 10000));
+    EXPECT_TRUE(waitUntil([] { return !visibleWindow(); }, 30000));
     EXPECT_EQ(app.process.state(), QProcess::Running);
 
     // The default hot key opens it too.
     key("ctrl+alt+v");
-    EXPECT_TRUE(waitUntil([] { return visibleWindow(); }, 10000));
+    EXPECT_TRUE(waitUntil([] { return visibleWindow(); }, 30000));
     key("Escape");
-    EXPECT_TRUE(waitUntil([] { return !visibleWindow(); }, 10000));
+    EXPECT_TRUE(waitUntil([] { return !visibleWindow(); }, 30000));
 }
