@@ -70,16 +70,7 @@ void Strip::show()
 
     panel->show();
     panel->raise();
-    panel->activateWindow();
-    // Asked for by the user (the hot key, the tray menu): the window manager's
-    // focus-stealing rules must not keep the keyboard from the panel.
-    workspace.activate(panel->winId());
-    // Reopened before the platform reported the keyboard gone: the window system
-    // still counts the panel as focused and will not announce its activation
-    // again, so the widgets are told directly.
-    if (QGuiApplication::focusWindow() == panel->windowHandle() && !panel->isActiveWindow())
-        QApplication::setActiveWindow(panel.get());
-    views_.search->setFocus();
+    takeKeyboard();
     applyColors();
 
     monitor.reset();
@@ -90,6 +81,20 @@ void Strip::show()
     Debug::log(QStringLiteral("show key=%1 first=%2")
                    .arg(flag(panel->isActiveWindow()),
                        first ? QString::fromLatin1(first->metaObject()->className()) : QStringLiteral("none")));
+}
+
+void Strip::takeKeyboard()
+{
+    panel->activateWindow();
+    // Asked for by the user (the hot key, the tray menu, the prompt just closed):
+    // the window manager's focus-stealing rules must not keep the keyboard away.
+    workspace.activate(panel->winId());
+    // Reopened before the platform reported the keyboard gone: the window system
+    // still counts the panel as focused and will not announce its activation
+    // again, so the widgets are told directly.
+    if (QGuiApplication::focusWindow() == panel->windowHandle() && !panel->isActiveWindow())
+        QApplication::setActiveWindow(panel.get());
+    views_.search->setFocus();
 }
 
 void Strip::hide(bool restore)
@@ -167,10 +172,8 @@ std::optional<QString> Strip::ask(const QString& title, const QString& text)
     modal = true;
     const std::optional<QString> name = NamePrompt::ask(title, text, panel.get());
     modal = false;
-    if (panel->isVisible()) {
-        panel->activateWindow();
-        views_.search->setFocus();
-    }
+    if (panel->isVisible())
+        takeKeyboard();
     return name;
 }
 

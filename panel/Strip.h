@@ -113,6 +113,8 @@ private:
     void updateSelection() override;
 
     void build();
+    // Makes the panel the active window with the search field focused.
+    void takeKeyboard();
     void fillCards();
     void rebuildChips();
     void switchBoard(const std::optional<QUuid>& board);

@@ -25,6 +25,13 @@ void page(QPainter& p)
     p.drawPath(sheet);
 }
 
+// A capital A on the left two thirds, for the text-format symbols.
+void letterA(QPainter& p)
+{
+    p.drawPolyline(QPolygonF({QPointF(1.5, 13.5), QPointF(5.5, 2.5), QPointF(9.5, 13.5)}));
+    p.drawLine(QPointF(3, 9.5), QPointF(8, 9.5));
+}
+
 void circle(QPainter& p)
 {
     p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
@@ -129,8 +136,7 @@ const QHash<QString, Drawing>& drawings()
              p.drawPolyline(QPolygonF({QPointF(5.5, 9), QPointF(8, 11.5), QPointF(10.5, 9)}));
          }},
         {QStringLiteral("textformat"), [](QPainter& p) {
-             p.drawPolyline(QPolygonF({QPointF(1.5, 13.5), QPointF(5.5, 2.5), QPointF(9.5, 13.5)}));
-             p.drawLine(QPointF(3, 9.5), QPointF(8, 9.5));
+             letterA(p);
              p.drawEllipse(QRectF(10.5, 8.5, 4, 5));
          }},
         {QStringLiteral("wand.and.rays"), [](QPainter& p) {
@@ -161,8 +167,7 @@ const QHash<QString, Drawing>& drawings()
              p.drawLine(QPointF(14, 3), QPointF(14, 13));
          }},
         {QStringLiteral("textformat.size.smaller"), [](QPainter& p) {
-             p.drawPolyline(QPolygonF({QPointF(1.5, 13.5), QPointF(5.5, 2.5), QPointF(9.5, 13.5)}));
-             p.drawLine(QPointF(3, 9.5), QPointF(8, 9.5));
+             letterA(p);
              p.drawPolyline(QPolygonF({QPointF(10, 13.5), QPointF(12.25, 7.5), QPointF(14.5, 13.5)}));
          }},
     };
