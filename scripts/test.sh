@@ -13,7 +13,9 @@ echo "== build (g++, warnings are errors)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHANEPO_WERROR=ON >/dev/null
 cmake --build build
 echo "== tests"
-(cd build && ctest --output-on-failure -j"$jobs")
+# X11 tests drive real windows, focus and keystrokes: one at a time, so that a
+# loaded machine cannot reorder what they wait for.
+(cd build && ctest --output-on-failure -j"$jobs" -LE x11 && ctest --output-on-failure -L x11)
 
 echo "== build (clang, ASan + UBSan, fuzzers)"
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHANEPO_WERROR=ON \
