@@ -9,6 +9,7 @@
 #include <optional>
 
 class Chip final : public QWidget {
+    Q_OBJECT
 public:
     static constexpr int chipHeight = 30;
     static constexpr int maxWidth = 180;
