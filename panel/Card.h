@@ -63,6 +63,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    static constexpr QRect kindIconRect{11, 9, 16, 16};
+    static constexpr QRect titleRect{31, 8, 132, 17};
+    static constexpr QRect appIconRect{168, 7, 18, 18};
+
     void paintText(QPainter& painter, const QRect& body);
     void paintLink(QPainter& painter, const QRect& body);
     void paintImage(QPainter& painter, const QRect& body);
