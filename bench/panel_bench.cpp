@@ -130,6 +130,10 @@ void BM_ShowToFirstPaint(benchmark::State& state)
     FakeWorkspace workspace;
     Strip strip(*history.store, workspace);
     PaintProbe probe;
+    // The first opening decodes the thumbnails; BM_FirstShowColdThumbnails times it.
+    strip.show();
+    probe.waitForPaint(strip);
+    strip.hide(false);
     for (auto _ : state) {
         strip.show();
         if (!probe.waitForPaint(strip))
@@ -140,6 +144,22 @@ void BM_ShowToFirstPaint(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetLabel("5,000 clips, 200 images; target <= 30 ms");
+}
+
+// The first opening after start: no thumbnail decoded yet (a new history has
+// new image paths).
+void BM_FirstShowColdThumbnails(benchmark::State& state)
+{
+    History history(5000);
+    FakeWorkspace workspace;
+    Strip strip(*history.store, workspace);
+    PaintProbe probe;
+    for (auto _ : state) {
+        strip.show();
+        if (!probe.waitForPaint(strip))
+            state.SkipWithError("the panel was not painted");
+    }
+    state.SetLabel("first opening, thumbnails decoded; target <= 30 ms");
 }
 
 // Alternately types the second character after the first and takes it back:
@@ -153,6 +173,11 @@ void searchKeystroke(benchmark::State& state, int count, const QString& first, c
     strip.show();
     QWidget* search = strip.views().search;
     typeKey(search, 0, first);
+    probe.waitForPaint(strip);
+    // The first search folds every text it reads; BM_FirstSearch100k times that.
+    typeKey(search, 0, second);
+    probe.waitForPaint(strip);
+    typeKey(search, Qt::Key_Backspace, QString());
     probe.waitForPaint(strip);
     bool longer = false;
     for (auto _ : state) {
@@ -187,6 +212,23 @@ void BM_SearchKeystroke100kRare(benchmark::State& state)
     searchKeystroke(state, 100000, QStringLiteral("請"), QStringLiteral("求書 4444"), "100,000 clips, rare query; target <= 50 ms");
 }
 
+// The first search after start over a long history, which folds every text once.
+void BM_FirstSearch100k(benchmark::State& state)
+{
+    History history(100000, 4000);
+    FakeWorkspace workspace;
+    Strip strip(*history.store, workspace);
+    PaintProbe probe;
+    strip.show();
+    probe.waitForPaint(strip);
+    for (auto _ : state) {
+        typeKey(strip.views().search, 0, QStringLiteral("求書 4444"));
+        if (!probe.waitForPaint(strip))
+            state.SkipWithError("the panel was not painted");
+    }
+    state.SetLabel("first search after start, 100,000 clips, rare query");
+}
+
 void BM_Reload200Cards(benchmark::State& state)
 {
     History history(5000);
@@ -199,10 +241,12 @@ void BM_Reload200Cards(benchmark::State& state)
 }
 
 BENCHMARK(BM_ShowToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(5);
+BENCHMARK(BM_FirstShowColdThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_SearchKeystroke5k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40)->Repetitions(5);
 BENCHMARK(BM_SearchKeystroke5kRare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40)->Repetitions(5);
 BENCHMARK(BM_SearchKeystroke100k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(5);
 BENCHMARK(BM_SearchKeystroke100kRare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(5);
+BENCHMARK(BM_FirstSearch100k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_Reload200Cards)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40)->Repetitions(5);
 
 }  // namespace

@@ -1,0 +1,89 @@
+// Searching: the pair summary of a folded text may only ever rule out what is
+// truly absent, and the texts the store keeps for searching follow every change.
+#include "support/TempFolder.h"
+
+#include "store/Prefs.h"
+#include "store/SearchFold.h"
+#include "store/Store.h"
+
+#include <QSettings>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FoldedTextTest, FindsExactlyWhatTheTextHolds)
+{
+    const struct {
+        QString text;
+        QString term;
+        bool found;
+    } cases[] = {
+        {QStringLiteral("架空の請求書 2024"), QStringLiteral("請求書"), true},
+        {QStringLiteral("架空の請求書 2024"), QStringLiteral("0 2"), false},
+        {QStringLiteral("架空の請求書 2024"), QStringLiteral("書 2"), true},
+        {QStringLiteral("Café Dummy"), QStringLiteral("ｄｕｍｍｙ"), true},
+        {QStringLiteral("Café Dummy"), QStringLiteral("cafe"), true},
+        {QStringLiteral("かき"), QStringLiteral("が"), false},
+        {QStringLiteral("a"), QStringLiteral("a"), true},
+        {QStringLiteral("a"), QStringLiteral("ab"), false},
+        {QString(), QStringLiteral("x"), false},
+    };
+    for (const auto& c : cases) {
+        const FoldedText text = FoldedText::of(c.text);
+        const FoldedText term = FoldedText::of(c.term);
+        EXPECT_EQ(text.contains(term), c.found) << c.text.toStdString() << " / " << c.term.toStdString();
+        if (c.found) {
+            EXPECT_TRUE(text.mayContain(term));
+        }
+    }
+}
+
+TEST(FoldedTextTest, NeverRulesOutAPieceOfALongText)
+{
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += QChar(char16_t(0x3041 + (i * 7919) % 86)) + QString::number(i % 97);
+    const FoldedText folded = FoldedText::of(text);
+    for (int start = 0; start + 5 < text.size(); start += 37)
+        EXPECT_TRUE(folded.contains(FoldedText::of(QStringView(text).mid(start, 5)))) << start;
+}
+
+QStringList texts(const QList<Clip>& clips)
+{
+    QStringList result;
+    for (const Clip& clip : clips)
+        result.append(clip.text);
+    return result;
+}
+
+TEST(StoreSearchTest, FollowsEveryChangeOfTheHistory)
+{
+    TempFolder folder;
+    QSettings settings(folder.file(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    Prefs::setD(&settings);
+    Store store(folder.file(QStringLiteral("history")));
+    const auto add = [&](const QString& text, double at) {
+        Captured captured;
+        captured.text = text;
+        return store.add(captured, Clock::now() - 100 + at);
+    };
+    const Clip first = add(QStringLiteral("架空の見積もり"), 1);
+    add(QStringLiteral("架空の請求書"), 2);
+    const auto search = [&](const QString& query) { return texts(store.list(std::nullopt, query)); };
+    EXPECT_EQ(search(QStringLiteral("架空")), (QStringList{QStringLiteral("架空の請求書"), QStringLiteral("架空の見積もり")}));
+
+    store.rename(first.id, QStringLiteral("ロゴ"));
+    EXPECT_EQ(search(QStringLiteral("ロゴ")), QStringList{QStringLiteral("架空の見積もり")});
+    add(QStringLiteral("架空のロゴ案"), 3);  // a new clip in front moves every other one along
+    EXPECT_EQ(search(QStringLiteral("ロゴ")), (QStringList{QStringLiteral("架空のロゴ案"), QStringLiteral("架空の見積もり")}));
+    store.remove(first.id);
+    EXPECT_EQ(search(QStringLiteral("ロゴ")), QStringList{QStringLiteral("架空のロゴ案")});
+    add(QStringLiteral("架空の請求書"), 4);  // copied again: moves to the front
+    EXPECT_EQ(search(QStringLiteral("架空")), (QStringList{QStringLiteral("架空の請求書"), QStringLiteral("架空のロゴ案")}));
+    EXPECT_EQ(texts(store.list(std::nullopt, QStringLiteral("架空"), 1)), QStringList{QStringLiteral("架空の請求書")});
+    Prefs::setD(nullptr);
+}
+
+}  // namespace
