@@ -10,6 +10,7 @@
 #include "panel/NamePrompt.h"
 #include "panel/Placement.h"
 #include "panel/SearchField.h"
+#include "platform/AllDesktops.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -68,6 +69,7 @@ void Strip::show()
             prevApp = front;
     }
 
+    showOnAllDesktops(*panel);
     panel->show();
     panel->raise();
     takeKeyboard();

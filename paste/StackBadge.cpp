@@ -1,5 +1,6 @@
 #include "paste/StackBadge.h"
 
+#include "platform/AllDesktops.h"
 #include "store/Palette.h"
 
 #include <QCursor>
@@ -105,6 +106,8 @@ void StackBadge::update(bool on, qsizetype pasted, qsizetype total)
         const QRect visible = screen->availableGeometry();
         move(visible.left() + visible.width() / 2 - badgeSize.width() / 2, visible.top() + topGap);
     }
+    if (!isVisible())
+        showOnAllDesktops(*this);
     show();
     raise();
 }

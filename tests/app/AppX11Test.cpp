@@ -1,10 +1,12 @@
 // The application as a user starts it, on a real X server: the launch alert,
-// the launch purge, one instance per history and the default hot key.
+// the launch purge, one instance per history, the default hot key, and a copy
+// going back through the panel into the program in front.
 #include "store/Clock.h"
 #include "store/Document.h"
 #include "store/PrivateFile.h"
 #include "support/TempFolder.h"
 #include "support/Wait.h"
+#include "support/X11Desktop.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,4 +126,29 @@ TEST(App, LaunchPrunesSecondStartTogglesAndTheHotKeyOpensThePanel)
     EXPECT_TRUE(waitUntil([] { return visibleWindow(); }, 30000));
     key("Escape");
     EXPECT_TRUE(waitUntil([] { return !visibleWindow(); }, 30000));
+}
+
+TEST(App, ACopyIsPastedFromThePanelIntoTheProgramInFront)
+{
+    TempFolder home;
+    App app(home);
+    app.start();
+    FrontApp front;
+    const QString text = QStringLiteral("パネルから貼る 42");
+    // Copies until the program has started watching and keeps the copy.
+    ASSERT_TRUE(waitUntil([&] {
+        copyWithXclip(text);
+        return waitUntil([&] {
+            QFile file(app.history + "/clips.json");
+            return file.open(QIODevice::ReadOnly) && QString::fromUtf8(file.readAll()).contains(text);
+        }, 2000);
+    }, 60000));
+    ASSERT_TRUE(front.inFront());
+
+    key("ctrl+alt+v");
+    ASSERT_TRUE(waitUntil([] { return visibleWindow(); }, 30000));
+    key("Return");
+    EXPECT_TRUE(front.shows(text, 30000));
+    EXPECT_TRUE(waitUntil([] { return !visibleWindow(); }, 30000));
+    EXPECT_TRUE(waitUntil([&] { return front.inFront(); }, 30000));
 }

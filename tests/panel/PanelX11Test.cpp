@@ -9,6 +9,7 @@
 #include "platform/x11/X11Workspace.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,16 @@ namespace {
 bool xdotool(const QStringList& arguments)
 {
     return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+// True when the window is mapped on the screen: the window manager unmaps the
+// windows of the other virtual desktops.
+bool viewable(WindowHandle window)
+{
+    QProcess info;
+    info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+    info.waitForFinished(10000);
+    return info.readAllStandardOutput().contains("IsViewable");
 }
 
 class PanelX11Test : public ::testing::Test {
@@ -40,7 +51,7 @@ protected:
     // Starts a target application and answers its window once it is in front.
     WindowHandle start(QProcess& target, const QString& title)
     {
-        target.start(QStringLiteral(FOCUS_TARGET), {title});
+        target.start(QStringLiteral(PASTE_TARGET), {texts.filePath(title), title});
         WindowHandle window = 0;
         waitUntil([&] {
             window = workspace.activeWindow();
@@ -58,6 +69,7 @@ protected:
     PanelFixture fixture;
     X11Workspace workspace;
     Strip strip{*fixture.store, workspace};
+    QTemporaryDir texts;
     QProcess first;
     QProcess second;
     WindowHandle otherThan = 0;
@@ -100,6 +112,20 @@ TEST_F(PanelX11Test, AClickElsewhereClosesWithoutPastingOrGivingTheKeyboardBack)
     EXPECT_TRUE(waitUntil([&] { return !strip.isVisible(); }));
     EXPECT_TRUE(pasted.isEmpty());
     EXPECT_TRUE(waitUntil([&] { return workspace.activeWindow() == clicked; }));
+}
+
+TEST_F(PanelX11Test, ThePanelStaysInViewWhenTheUserSwitchesDesktops)
+{
+    fixture.addTexts(1);
+    const WindowHandle target = start(first, QStringLiteral("target"));
+    ASSERT_NE(target, 0u);
+
+    open();
+    const auto panel = static_cast<WindowHandle>(strip.views().panel->winId());
+    ASSERT_TRUE(xdotool({QStringLiteral("set_desktop"), QStringLiteral("1")}));
+    ASSERT_TRUE(waitUntil([&] { return !viewable(target); }));
+    EXPECT_TRUE(strip.isVisible());
+    EXPECT_TRUE(viewable(panel));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The application in front for the X11 paste tests: one text field whose whole
-// text is rewritten to the file named on the command line after every change.
+// The application in front for the X11 tests: one text field whose whole text
+// is rewritten to the file named first on the command line after every change,
+// in a window titled by the second argument ("paste-target" without one).
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QSaveFile>
@@ -11,7 +12,7 @@ int main(int argc, char* argv[])
         return 2;
     const QString path = QString::fromLocal8Bit(argv[1]);
     QPlainTextEdit edit;
-    edit.setWindowTitle(QStringLiteral("paste-target"));
+    edit.setWindowTitle(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("paste-target"));
     const auto save = [&] {
         QSaveFile file(path);
         if (file.open(QIODevice::WriteOnly)) {
