@@ -126,6 +126,14 @@ void AppDelegate::launch()
     purgeTimer_->setInterval(3600 * 1000);
     connect(purgeTimer_, &QTimer::timeout, this, &AppDelegate::purge);
     purgeTimer_->start();
+    // A long history is made ready for saving and searching whenever the
+    // program has nothing else to do, a slice at a time.
+    auto* warmUp = new QTimer(this);
+    connect(warmUp, &QTimer::timeout, this, [this, warmUp] {
+        if (!store_.warmUp(Store::idleSlice))
+            warmUp->deleteLater();
+    });
+    warmUp->start(0);
 }
 
 void AppDelegate::purge()

@@ -113,6 +113,29 @@ void BM_CreateStore(benchmark::State& state)
         benchmark::DoNotOptimize(Store(root).clips().size());
 }
 
+// The idle-time preparation of a freshly opened history: one slice of it (what
+// an idle moment of the program costs) and all of it.
+void BM_WarmUp(benchmark::State& state)
+{
+    std::vector<double> slices;
+    std::vector<double> totals;
+    for (auto _ : state) {
+        Bench bench(int(state.range(0)));
+        QElapsedTimer total;
+        total.start();
+        bool more = true;
+        while (more) {
+            QElapsedTimer slice;
+            slice.start();
+            more = bench.store->warmUp(Store::idleSlice);
+            slices.push_back(slice.nsecsElapsed() / 1e6);
+        }
+        totals.push_back(total.nsecsElapsed() / 1e6);
+    }
+    state.counters["slice_ms"] = median(slices);
+    state.counters["total_ms"] = median(totals);
+}
+
 const auto options = [](benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 };
@@ -120,6 +143,7 @@ BENCHMARK(BM_AddAndSave)->Arg(1000)->Arg(5000)->Arg(100000)->Unit(benchmark::kMi
 BENCHMARK(BM_List)->Arg(5000)->Arg(100000)->Apply(options);
 BENCHMARK(BM_ListFloor)->Arg(5000)->Arg(100000)->Apply(options);
 BENCHMARK(BM_CreateStore)->Arg(5000)->Arg(100000)->Apply(options);
+BENCHMARK(BM_WarmUp)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void ratioLine(const char* what, double figure, double base, double limit)
 {

@@ -212,7 +212,8 @@ void BM_SearchKeystroke100kRare(benchmark::State& state)
     searchKeystroke(state, 100000, QStringLiteral("請"), QStringLiteral("求書 4444"), "100,000 clips, rare query; target <= 50 ms");
 }
 
-// The first search after start over a long history, which folds every text once.
+// The first search after start over a long history before the program has had
+// idle moments to prepare it: it folds every text once.
 void BM_FirstSearch100k(benchmark::State& state)
 {
     History history(100000, 4000);
@@ -226,7 +227,7 @@ void BM_FirstSearch100k(benchmark::State& state)
         if (!probe.waitForPaint(strip))
             state.SkipWithError("the panel was not painted");
     }
-    state.SetLabel("first search after start, 100,000 clips, rare query");
+    state.SetLabel("first search right after start, 100,000 clips, rare query");
 }
 
 void BM_Reload200Cards(benchmark::State& state)

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 
 const QString documentName = QStringLiteral("clips.json");
@@ -131,6 +133,16 @@ void Store::save()
         return;
     DocumentCodec::encodeInto(saveBuffer_, clips_, boards_, [this](const Clip& clip) { return cache_.json(clip); });
     PrivateFile::write(saveBuffer_, root_ + QLatin1Char('/') + documentName);
+}
+
+bool Store::warmUp(qsizetype count)
+{
+    const qsizetype end = std::min(clips_.size(), warmed_ + count);
+    for (; warmed_ < end; ++warmed_) {
+        cache_.json(clips_.at(warmed_));
+        cache_.searchText(clips_.at(warmed_));
+    }
+    return warmed_ < clips_.size();
 }
 
 QString Store::imagePath(const QString& name) const

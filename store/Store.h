@@ -38,6 +38,12 @@ public:
     void setHold(QSet<QUuid> ids) { hold_ = std::move(ids); }
 
     void save();
+    // Derives what saving and searching need for up to `count` more clips, so the
+    // first copy and the first search after opening a long history cost no more
+    // than later ones. Meant for idle moments; answers whether clips remain.
+    bool warmUp(qsizetype count);
+    // As many clips as an idle moment has time for (a few milliseconds).
+    static constexpr qsizetype idleSlice = 500;
 
     // Recording and pruning.
     Clip add(const Captured& captured, double now = Clock::now());
@@ -82,6 +88,9 @@ private:
     std::optional<QString> corruptName_;
     // Each clip's document piece and search text, derived once while it is unchanged.
     mutable ClipCache cache_;
+    // How far warmUp has come. Clips added or removed meanwhile may shift a few
+    // past it or under it: they are derived when first needed, as without it.
+    qsizetype warmed_ = 0;
     // Kept between saves: a large history is written without new memory each time.
     QByteArray saveBuffer_;
 };

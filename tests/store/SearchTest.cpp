@@ -2,10 +2,12 @@
 // truly absent, and the texts the store keeps for searching follow every change.
 #include "support/TempFolder.h"
 
+#include "store/Document.h"
 #include "store/Prefs.h"
 #include "store/SearchFold.h"
 #include "store/Store.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QString>
 
@@ -83,6 +85,38 @@ TEST(StoreSearchTest, FollowsEveryChangeOfTheHistory)
     add(QStringLiteral("架空の請求書"), 4);  // copied again: moves to the front
     EXPECT_EQ(search(QStringLiteral("架空")), (QStringList{QStringLiteral("架空の請求書"), QStringLiteral("架空のロゴ案")}));
     EXPECT_EQ(texts(store.list(std::nullopt, QStringLiteral("架空"), 1)), QStringList{QStringLiteral("架空の請求書")});
+    Prefs::setD(nullptr);
+}
+
+// Preparing the history in idle moments goes through it in slices, and what it
+// prepared follows later changes like everything else.
+TEST(StoreSearchTest, WarmingUpChangesNoResult)
+{
+    TempFolder folder;
+    QSettings settings(folder.file(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    Prefs::setD(&settings);
+    const QString root = folder.file(QStringLiteral("history"));
+    QList<Clip> clips;
+    {
+        Store store(root);
+        for (int i = 1; i <= 5; ++i) {
+            Captured captured;
+            captured.text = QStringLiteral("架空の請求書 %1").arg(i);
+            clips.prepend(store.add(captured, Clock::now() - 100 + i));
+        }
+    }
+    Store store(root);
+    EXPECT_TRUE(store.warmUp(2));
+    EXPECT_TRUE(store.warmUp(2));
+    EXPECT_FALSE(store.warmUp(2));
+    EXPECT_FALSE(store.warmUp(2));
+
+    store.rename(clips.at(1).id, QStringLiteral("ロゴ"));
+    EXPECT_EQ(texts(store.list(std::nullopt, QStringLiteral("ロゴ"))), QStringList{QStringLiteral("架空の請求書 4")});
+    EXPECT_EQ(store.list(std::nullopt, QStringLiteral("請求書")).size(), 5);
+    QFile saved(root + QStringLiteral("/clips.json"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), DocumentCodec::encode(store.clips(), store.boards()));
     Prefs::setD(nullptr);
 }
 
