@@ -13,8 +13,6 @@ KeyPanel::KeyPanel() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt:
 void KeyPanel::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && onResignKey)
-        onResignKey();
-    else if (event->type() == QEvent::PaletteChange && onAppearanceChange)
+    if (event->type() == QEvent::PaletteChange && onAppearanceChange)
         onAppearanceChange();
 }

@@ -1,5 +1,5 @@
 // The panel's window: frameless, above other windows, without a taskbar entry,
-// and able to take the keyboard. It tells when it stops being the active window.
+// and able to take the keyboard.
 #pragma once
 
 #include <QWidget>
@@ -10,8 +10,6 @@ class KeyPanel final : public QWidget {
 public:
     KeyPanel();
 
-    // The window lost the keyboard to another window.
-    std::function<void()> onResignKey;
     // The palette changed, so the light or dark colours may have to change.
     std::function<void()> onAppearanceChange;
 

@@ -11,6 +11,7 @@
 #include "panel/Placement.h"
 #include "panel/SearchField.h"
 #include "platform/AllDesktops.h"
+#include "platform/KeyboardFocus.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -46,7 +47,11 @@ Strip::Strip(Store& store, Workspace& workspace)
     build();
 }
 
-Strip::~Strip() = default;
+Strip::~Strip()
+{
+    // Closing the window on its way out takes its keyboard; nothing is left to hide.
+    keyboard->onLost = nullptr;
+}
 
 void Strip::show()
 {
@@ -70,6 +75,7 @@ void Strip::show()
     }
 
     showOnAllDesktops(*panel);
+    keyboard->expect();
     panel->show();
     panel->raise();
     takeKeyboard();

@@ -21,6 +21,7 @@ class CardScroll;
 class HoverButton;
 class KeyMonitor;
 class KeyPanel;
+class KeyboardFocus;
 class QLabel;
 class QMenu;
 class RoundedBox;
@@ -127,6 +128,8 @@ private:
     StripState state;
     PanelKeys keys;
     std::unique_ptr<KeyPanel> panel;
+    // Owned by the panel; tells when the panel loses the keyboard.
+    KeyboardFocus* keyboard = nullptr;
     Views views_;
     // Cards are reused from one listing to the next; the first `shown` are in use.
     QList<Card*> pool;

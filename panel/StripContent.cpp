@@ -13,6 +13,7 @@
 #include "panel/SearchField.h"
 #include "panel/SymbolView.h"
 #include "platform/Fonts.h"
+#include "platform/KeyboardFocus.h"
 #include "store/Prefs.h"
 
 #include <QHBoxLayout>
@@ -63,7 +64,8 @@ void Strip::build()
     emptyColumn->addWidget(v.emptyLabel, 0, Qt::AlignHCenter);
     emptyColumn->addStretch();
 
-    panel->onResignKey = [this] { resignKey(); };
+    keyboard = new KeyboardFocus(*panel);
+    keyboard->onLost = [this] { resignKey(); };
     panel->onAppearanceChange = [this] { applyColors(); };
     applyColors();
 }

@@ -28,10 +28,11 @@ xcb_atom_t desktopAtom(xcb_connection_t* connection)
 
 void showOnAllDesktops(QWidget& window)
 {
+    // The offscreen platform answers as an X11 application too, without a display.
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
         return;
-    xcb_connection_t* connection = x11->connection();
     static const xcb_atom_t atom = desktopAtom(connection);
     if (atom == XCB_ATOM_NONE)
         return;

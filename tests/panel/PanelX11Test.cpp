@@ -8,10 +8,13 @@
 #include "panel/Strip.h"
 #include "platform/x11/X11Workspace.h"
 
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -60,10 +63,12 @@ protected:
         otherThan = window;
         return window;
     }
+    // Opens the panel and waits until the window manager has given it the keyboard.
     void open()
     {
         strip.show();
-        ASSERT_TRUE(waitUntil([&] { return strip.views().panel->isActiveWindow(); }));
+        const auto panel = static_cast<WindowHandle>(strip.views().panel->winId());
+        ASSERT_TRUE(waitUntil([&] { return strip.views().panel->isActiveWindow() && workspace.activeWindow() == panel; }));
     }
 
     PanelFixture fixture;
@@ -126,6 +131,28 @@ TEST_F(PanelX11Test, ThePanelStaysInViewWhenTheUserSwitchesDesktops)
     ASSERT_TRUE(waitUntil([&] { return !viewable(target); }));
     EXPECT_TRUE(strip.isVisible());
     EXPECT_TRUE(viewable(panel));
+}
+
+// Closed and opened again before a busy window manager has moved the keyboard:
+// hearing late that the keyboard left the hidden panel must not close it again.
+TEST_F(PanelX11Test, OpenedRightAfterClosingItStaysOpen)
+{
+    fixture.addTexts(1);
+    ASSERT_NE(start(first, QStringLiteral("target")), 0u);
+    open();
+
+    const pid_t windowManager = qEnvironmentVariableIntValue("HANEPO_TEST_WM_PID");
+    ASSERT_GT(windowManager, 0);
+    ASSERT_EQ(::kill(windowManager, SIGSTOP), 0);
+    strip.hide(true);
+    strip.show();
+    const bool heard = waitUntil([] { return QGuiApplication::focusWindow() == nullptr; });
+    ::kill(windowManager, SIGCONT);
+    ASSERT_TRUE(heard);
+
+    const auto panel = static_cast<WindowHandle>(strip.views().panel->winId());
+    EXPECT_TRUE(waitUntil([&] { return workspace.activeWindow() == panel; }));
+    EXPECT_TRUE(strip.isVisible());
 }
 
 }  // namespace
