@@ -1,7 +1,7 @@
 // How fast the clip panel opens, follows the search and refills its cards, over
 // a generated history of mixed kinds. Runs on the offscreen platform with one
 // 1920 × 1080 screen.
-#include "tests/panel/FakeWorkspace.h"
+#include "platform/MemoryWorkspace.h"
 
 #include "panel/RoundedBox.h"
 #include "panel/KeyPanel.h"
@@ -127,7 +127,7 @@ void typeKey(QWidget* field, int key, const QString& text)
 void BM_ShowToFirstPaint(benchmark::State& state)
 {
     History history(5000);
-    FakeWorkspace workspace;
+    MemoryWorkspace workspace;
     Strip strip(*history.store, workspace);
     PaintProbe probe;
     // The first opening decodes the thumbnails; BM_FirstShowColdThumbnails times it.
@@ -151,7 +151,7 @@ void BM_ShowToFirstPaint(benchmark::State& state)
 void BM_FirstShowColdThumbnails(benchmark::State& state)
 {
     History history(5000);
-    FakeWorkspace workspace;
+    MemoryWorkspace workspace;
     Strip strip(*history.store, workspace);
     PaintProbe probe;
     for (auto _ : state) {
@@ -167,7 +167,7 @@ void BM_FirstShowColdThumbnails(benchmark::State& state)
 void searchKeystroke(benchmark::State& state, int count, const QString& first, const QString& second, const char* target)
 {
     History history(count, count / 25);
-    FakeWorkspace workspace;
+    MemoryWorkspace workspace;
     Strip strip(*history.store, workspace);
     PaintProbe probe;
     strip.show();
@@ -217,7 +217,7 @@ void BM_SearchKeystroke100kRare(benchmark::State& state)
 void BM_FirstSearch100k(benchmark::State& state)
 {
     History history(100000, 4000);
-    FakeWorkspace workspace;
+    MemoryWorkspace workspace;
     Strip strip(*history.store, workspace);
     PaintProbe probe;
     strip.show();
@@ -233,7 +233,7 @@ void BM_FirstSearch100k(benchmark::State& state)
 void BM_Reload200Cards(benchmark::State& state)
 {
     History history(5000);
-    FakeWorkspace workspace;
+    MemoryWorkspace workspace;
     Strip strip(*history.store, workspace);
     strip.layout(1920);
     for (auto _ : state)

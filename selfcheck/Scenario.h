@@ -6,7 +6,7 @@
 #include "paste/Paster.h"
 #include "selfcheck/Sandbox.h"
 #include "selfcheck/SandboxKeyboard.h"
-#include "selfcheck/SandboxWorkspace.h"
+#include "platform/MemoryWorkspace.h"
 
 #include <QColor>
 #include <QStringList>
@@ -48,7 +48,7 @@ public:
     std::optional<Clip> newest() const { return entry(0); }
 
     Sandbox sandbox;
-    SandboxWorkspace workspace;
+    MemoryWorkspace workspace;
     SandboxKeyboard keyboard;
     Watcher watcher;
     Paster paster;

@@ -55,7 +55,7 @@ void SelfTest::shot(const QString& path)
 {
     Sandbox sandbox;
     SampleHistory::record(sandbox);
-    SandboxWorkspace workspace;
+    MemoryWorkspace workspace;
     const QString darkPath = QString(path).replace(QStringLiteral(".png"), QStringLiteral("-dark.png"));
     for (const auto& [dark, target] : {std::pair{false, path}, std::pair{true, darkPath}}) {
         // A write error is not reported: the line names where the picture was meant to go.

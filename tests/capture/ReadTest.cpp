@@ -1,6 +1,6 @@
 // What one copy yields: markers, ignored applications, files, links, texts with
 // rich text, images, and every size limit.
-#include "FakeWorkspace.h"
+#include "platform/MemoryWorkspace.h"
 #include "Images.h"
 #include "Sandbox.h"
 

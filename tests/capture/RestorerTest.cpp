@@ -1,5 +1,5 @@
 // Putting the newest history entry back when the clipboard's owner went away.
-#include "FakeWorkspace.h"
+#include "platform/MemoryWorkspace.h"
 #include "Images.h"
 #include "Sandbox.h"
 
@@ -22,7 +22,7 @@ protected:
 
     Sandbox sandbox;
     MemoryPasteboard pb;
-    FakeWorkspace workspace;
+    MemoryWorkspace workspace;
     Watcher watcher{sandbox.store, pb, workspace};
     Restorer restorer{sandbox.store, watcher};
 };

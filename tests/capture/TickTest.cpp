@@ -1,6 +1,6 @@
 // The polling rules: a change is read once, unless the program wrote it, recording
 // is paused, or an ignored application is or just was in front.
-#include "FakeWorkspace.h"
+#include "platform/MemoryWorkspace.h"
 #include "Sandbox.h"
 
 #include "capture/Watcher.h"
@@ -23,7 +23,7 @@ protected:
 
     Sandbox sandbox;
     MemoryPasteboard pb;
-    FakeWorkspace workspace;
+    MemoryWorkspace workspace;
 };
 
 TEST_F(TickTest, WhatIsThereAtCreationIsNeverRecorded)

@@ -1,5 +1,5 @@
 // The clip context menu, the pinboard chips and the pinboard menu.
-#include "FakeWorkspace.h"
+#include "platform/MemoryWorkspace.h"
 #include "PanelFixture.h"
 #include "Prompt.h"
 #include "support/Wait.h"
@@ -39,7 +39,7 @@ QAction* entry(const QMenu& menu, const QString& title)
 class MenuTest : public ::testing::Test {
 protected:
     PanelFixture fixture;
-    FakeWorkspace workspace;
+    MemoryWorkspace workspace;
     Strip strip{*fixture.store, workspace};
 };
 

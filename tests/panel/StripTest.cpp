@@ -1,6 +1,6 @@
 // The panel as a window: its geometry, showing and hiding, the focus hand-over,
 // keys arriving through the keyboard monitor, and the debug trace.
-#include "FakeWorkspace.h"
+#include "platform/MemoryWorkspace.h"
 #include "PanelFixture.h"
 #include "Prompt.h"
 #include "support/Wait.h"
@@ -43,7 +43,7 @@ protected:
 
     void open(WindowHandle front = 42)
     {
-        workspace.front = front;
+        workspace.active = front;
         strip.show();
         ASSERT_TRUE(waitUntil([&] { return strip.views().panel->isActiveWindow(); }));
     }
@@ -60,7 +60,7 @@ protected:
     }
 
     PanelFixture fixture;
-    FakeWorkspace workspace;
+    MemoryWorkspace workspace;
     Strip strip{*fixture.store, workspace};
     QList<std::pair<QString, PasteMode>> pasted;
     int settingsOpened = 0;
@@ -183,8 +183,8 @@ TEST_F(StripTest, ReopeningFromItselfKeepsTheWindowRememberedFirst)
 {
     fixture.addTexts(2);
     open(42);
-    workspace.self = true;
-    workspace.front = 99;
+    workspace.selfInFront = true;
+    workspace.active = 99;
     strip.show();
     key(Qt::Key_Escape);
     EXPECT_EQ(handedBack(), QList<WindowHandle>{42});

@@ -2,12 +2,13 @@
 // settings, a fake clipboard, keyboard and front application, the watcher and the paster.
 #pragma once
 
-#include "FakeDesktop.h"
+#include "FakeKeyboard.h"
 #include "FakePasteboard.h"
 #include "TempFolder.h"
 
 #include "capture/Watcher.h"
 #include "paste/Paster.h"
+#include "platform/MemoryWorkspace.h"
 #include "store/Prefs.h"
 #include "store/Store.h"
 
@@ -25,6 +26,9 @@ protected:
         Paster::asked = false;
         Paster::told = false;
         paster.onPrompt = [this] { ++prompts; };
+        // An editor's window is in front.
+        workspace.front = AppIdentity{QStringLiteral("org.example.Editor"), QStringLiteral("Editor")};
+        workspace.active = 1;
     }
     ~PasteFixture() override { Prefs::setD(nullptr); }
 
@@ -73,7 +77,7 @@ protected:
     FakePasteboard pb;
     FakePasteboard primary;
     FakeKeyboard keyboard;
-    FakeWorkspace workspace;
+    MemoryWorkspace workspace;
     Watcher watcher{store, pb, workspace};
     Paster paster{store, watcher, keyboard, workspace, &primary};
     int prompts = 0;

@@ -116,7 +116,7 @@ TEST_F(PasteFixture, KeystrokeWaitsForAnotherApplicationAndFillsBothSelections)
 {
     workspace.selfInFront = true;
     paster.paste(text(QStringLiteral("貼る")), PasteMode::normal());
-    ASSERT_TRUE(waitUntil([&] { return workspace.looks >= 3; }));
+    ASSERT_TRUE(waitUntil([&] { return workspace.selfChecks >= 3; }));
     EXPECT_EQ(keyboard.posted, 0);
     workspace.selfInFront = false;
     ASSERT_TRUE(waitUntil([&] { return keyboard.posted == 1; }));
@@ -128,8 +128,8 @@ TEST_F(PasteFixture, NoKeystrokeWhenThisProgramStaysInFront)
 {
     workspace.selfInFront = true;
     paster.paste(text(QStringLiteral("貼らない")), PasteMode::normal());
-    ASSERT_TRUE(waitUntil([&] { return workspace.looks == 13; }));
-    EXPECT_FALSE(waitUntil([&] { return workspace.looks > 13 || keyboard.posted > 0; }, 300));
+    ASSERT_TRUE(waitUntil([&] { return workspace.selfChecks == 13; }));
+    EXPECT_FALSE(waitUntil([&] { return workspace.selfChecks > 13 || keyboard.posted > 0; }, 300));
 }
 
 TEST_F(PasteFixture, WithoutTheKeyboardTheUserIsToldOnceAndTheClipWaitsOnTheClipboard)

@@ -12,7 +12,7 @@ namespace {
 class IgnoredAppsTest : public testing::Test {
 protected:
     PrefsFile prefs;
-    FakeWorkspace workspace;
+    MemoryWorkspace workspace;
     IgnoredApps apps{workspace};
 };
 

@@ -3,12 +3,10 @@
 // installed applications the test decides.
 #pragma once
 
-#include "platform/Workspace.h"
+#include "platform/MemoryWorkspace.h"
 #include "store/Prefs.h"
 #include "support/TempFolder.h"
 
-#include <QMap>
-#include <QPixmap>
 #include <QSettings>
 
 class PrefsFile {
@@ -46,36 +44,4 @@ public:
 private:
     QByteArray saved;
     bool wasSet;
-};
-
-class FakeWorkspace final : public Workspace {
-public:
-    std::optional<AppIdentity> frontmost() override { return std::nullopt; }
-    bool frontIsSelf() override { return false; }
-    WindowHandle activeWindow() override { return 0; }
-    void activate(WindowHandle) override {}
-
-    bool isInstalled(const QString& id) override { return installed.contains(id); }
-    std::optional<QString> displayName(const QString& id) override
-    {
-        return installed.contains(id) ? std::optional(installed.value(id)) : std::nullopt;
-    }
-    QIcon icon(const QString& id) override
-    {
-        if (!installed.contains(id))
-            return {};
-        QPixmap pixmap(18, 18);
-        pixmap.fill(Qt::blue);
-        return QIcon(pixmap);
-    }
-    QList<AppIdentity> installedApps() override
-    {
-        QList<AppIdentity> apps;
-        for (auto app = installed.cbegin(); app != installed.cend(); ++app)
-            apps.append({app.key(), app.value()});
-        return apps;
-    }
-
-    // Id to display name.
-    QMap<QString, QString> installed;
 };

@@ -58,7 +58,7 @@ protected:
 
     PrefsFile prefs;
     ConfigHome home;
-    FakeWorkspace workspace;
+    MemoryWorkspace workspace;
     SettingsWindow window{workspace};
     QListWidget* table = control<QListWidget>(u"table"_s);
 };

@@ -44,7 +44,7 @@ TEST(SettingsX11, aShortcutAnotherClientHoldsIsMarkedUntilAFreeOneIsRecorded)
 {
     PrefsFile prefs;
     ConfigHome home;
-    FakeWorkspace workspace;
+    MemoryWorkspace workspace;
     HotKeyHolder holder(codeV, Shortcuts::cmdOption);
     ASSERT_EQ(holder.answer, u"held"_s);
 
