@@ -1,10 +1,10 @@
 #include "capture/Restorer.h"
 
+#include "capture/ClipWriter.h"
 #include "capture/Watcher.h"
 #include "platform/Pasteboard.h"
 #include "store/Store.h"
 
-#include <QFile>
 
 Restorer::Restorer(Store& store, Watcher& watcher)
     : store_(store)
@@ -30,29 +30,8 @@ bool Restorer::restore()
     if (newest == store_.clips().cend())
         return false;
 
-    switch (newest->kind) {
-    case Kind::text:
-    case Kind::link:
-        pb.clearContents();
-        pb.setString(newest->text);
-        if (const std::optional<QByteArray> rich = store_.richData(*newest))
-            pb.setData(*rich, PasteboardType::rtf);
-        break;
-    case Kind::image: {
-        const std::optional<QString> path = store_.imageURL(*newest);
-        QFile file(path.value_or(QString()));
-        if (!path || !file.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray png = file.readAll();
-        pb.clearContents();
-        pb.setData(png, PasteboardType::png);
-        break;
-    }
-    case Kind::file:
-        pb.clearContents();
-        pb.writeFileURLs(newest->files());
-        break;
-    }
+    if (!ClipWriter::write(pb, store_, *newest))
+        return false;
     watcher_.ownCounts.insert(pb.changeCount());
     return true;
 }

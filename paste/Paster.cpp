@@ -1,13 +1,13 @@
 #include "paste/Paster.h"
 
 #include "app/Debug.h"
+#include "capture/ClipWriter.h"
 #include "capture/Watcher.h"
 #include "platform/Keyboard.h"
 #include "platform/Pasteboard.h"
 #include "platform/Workspace.h"
 #include "store/Store.h"
 
-#include <QFile>
 #include <QTimer>
 
 using namespace std::chrono_literals;
@@ -87,43 +87,10 @@ void Paster::whenOtherAppFront(std::function<void()> action, int tries)
 
 bool Paster::put(Pasteboard& target, const Clip& clip, const PasteMode& mode)
 {
-    QByteArray imageBytes;
-    if (clip.kind == Kind::image) {
-        const std::optional<QString> path = store_.imageURL(clip);
-        if (!path)
-            return false;
-        QFile file(*path);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        imageBytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return false;
-    }
-
+    const bool textKind = clip.kind == Kind::text || clip.kind == Kind::link;
+    if (!textKind || mode.kind == PasteMode::Kind::normal)
+        return ClipWriter::write(target, store_, clip);
     target.clearContents();
-    switch (clip.kind) {
-    case Kind::text:
-    case Kind::link:
-        if (mode.kind == PasteMode::Kind::tidy && mode.tidy) {
-            target.setString(Tidies::apply(*mode.tidy, clip.text));
-        } else {
-            target.setString(clip.text);
-            if (mode.kind == PasteMode::Kind::normal) {
-                if (const std::optional<QByteArray> rich = store_.richData(clip))
-                    target.setData(*rich, PasteboardType::rtf);
-            }
-        }
-        break;
-    case Kind::image: {
-        const QImage image = QImage::fromData(imageBytes);
-        if (!image.isNull())
-            target.writeImage(image);
-        target.setData(imageBytes, PasteboardType::png);
-        break;
-    }
-    case Kind::file:
-        target.writeFileURLs(clip.files());
-        break;
-    }
+    target.setString(mode.kind == PasteMode::Kind::tidy && mode.tidy ? Tidies::apply(*mode.tidy, clip.text) : clip.text);
     return true;
 }

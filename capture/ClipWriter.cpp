@@ -1,0 +1,48 @@
+#include "capture/ClipWriter.h"
+
+#include "platform/Pasteboard.h"
+#include "store/Store.h"
+
+#include <QFile>
+#include <QImage>
+
+namespace ClipWriter {
+
+bool write(Pasteboard& target, const Store& store, const Clip& clip)
+{
+    QByteArray imageBytes;
+    if (clip.kind == Kind::image) {
+        const std::optional<QString> path = store.imageURL(clip);
+        if (!path)
+            return false;
+        QFile file(*path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        imageBytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return false;
+    }
+
+    target.clearContents();
+    switch (clip.kind) {
+    case Kind::text:
+    case Kind::link:
+        target.setString(clip.text);
+        if (const std::optional<QByteArray> rich = store.richData(clip))
+            target.setData(*rich, PasteboardType::rtf);
+        break;
+    case Kind::image: {
+        const QImage image = QImage::fromData(imageBytes);
+        if (!image.isNull())
+            target.writeImage(image);
+        target.setData(imageBytes, PasteboardType::png);
+        break;
+    }
+    case Kind::file:
+        target.writeFileURLs(clip.files());
+        break;
+    }
+    return true;
+}
+
+}  // namespace ClipWriter
