@@ -1,34 +1,10 @@
 #include "paste/Tidy.h"
 
+#include "store/Blanks.h"
+
 #include <QStringList>
 
 namespace {
-
-// Tab and every space separator (Zs), U+3000 among them.
-bool isWhitespace(char32_t c)
-{
-    return c == U'\t' || QChar::category(c) == QChar::Separator_Space;
-}
-
-bool isWhitespaceOrNewline(char32_t c)
-{
-    const auto category = QChar::category(c);
-    return isWhitespace(c) || (c >= 0x0A && c <= 0x0D) || c == 0x85 || category == QChar::Separator_Line
-        || category == QChar::Separator_Paragraph;
-}
-
-template <typename Predicate>
-QString trimmedBy(const QString& text, Predicate blank)
-{
-    const QList<uint> scalars = text.toUcs4();
-    qsizetype begin = 0;
-    qsizetype end = scalars.size();
-    while (begin < end && blank(scalars[begin]))
-        ++begin;
-    while (end > begin && blank(scalars[end - 1]))
-        --end;
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(scalars.constData()) + begin, end - begin);
-}
 
 QString trim(const QString& text)
 {
@@ -43,7 +19,7 @@ QString trim(const QString& text)
         }
         line.truncate(end);
     }
-    return trimmedBy(lines.join(QLatin1Char('\n')), isWhitespaceOrNewline);
+    return Blanks::trimmed(lines.join(QLatin1Char('\n')), Blanks::isBlankOrBreak).toString();
 }
 
 bool endsSentence(char32_t c)
@@ -75,7 +51,7 @@ QString join(const QString& text)
     unified.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QString result;
     for (const QString& piece : unified.split(QLatin1Char('\n'))) {
-        const QString stripped = trimmedBy(piece, isWhitespace);
+        const QString stripped = Blanks::trimmed(piece, Blanks::isBlank).toString();
         if (stripped.isEmpty())
             continue;
         if (!result.isEmpty()) {

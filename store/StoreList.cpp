@@ -1,33 +1,11 @@
 // Store: listing the history or a board, narrowed by a search text.
 #include "store/Store.h"
 
+#include "store/Blanks.h"
 #include "store/SearchFold.h"
 
 #include <algorithm>
-
 #include <limits>
-
-namespace {
-
-// The horizontal blanks trimmed from a query: tab and every space separator.
-bool isBlank(QChar c)
-{
-    return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
-}
-
-QStringView trimmedBlanks(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
-
-}  // namespace
 
 QList<Clip> Store::list(const std::optional<QUuid>& board, const QString& query) const
 {
@@ -36,7 +14,7 @@ QList<Clip> Store::list(const std::optional<QUuid>& board, const QString& query)
 
 QList<Clip> Store::list(const std::optional<QUuid>& board, const QString& query, qsizetype limit) const
 {
-    const QStringView trimmed = trimmedBlanks(query);
+    const QStringView trimmed = Blanks::trimmed(query, Blanks::isBlank);
     QList<FoldedText> terms;
     // Only the ASCII space separates terms; a full-width space stays inside one.
     for (QStringView term : trimmed.split(QLatin1Char(' '), Qt::SkipEmptyParts))
