@@ -41,7 +41,7 @@ protected:
         QProcess process;
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral(SELFCHECK_PROGRAM), arguments);
+        process.start(QStringLiteral(HANEPO_CLIP), arguments);
         EXPECT_TRUE(waitUntil([&] { return process.state() == QProcess::NotRunning; }, 120000));
         Outcome outcome;
         outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
