@@ -1,5 +1,7 @@
 #include "keys/KeyCombo.h"
 
+#include "platform/VirtualKey.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -19,9 +21,10 @@ const QMap<quint32, QString>& KeyCombo::fKeys()
 const QMap<quint32, QString>& KeyCombo::named()
 {
     static const QMap<quint32, QString> signs = {
-        {49, QStringLiteral("Space")}, {36, QStringLiteral("↩")}, {48, QStringLiteral("⇥")},
-        {123, QStringLiteral("←")}, {124, QStringLiteral("→")}, {126, QStringLiteral("↑")},
-        {125, QStringLiteral("↓")},
+        {VirtualKey::space, QStringLiteral("Space")}, {VirtualKey::returnKey, QStringLiteral("↩")},
+        {VirtualKey::tab, QStringLiteral("⇥")}, {VirtualKey::left, QStringLiteral("←")},
+        {VirtualKey::right, QStringLiteral("→")}, {VirtualKey::up, QStringLiteral("↑")},
+        {VirtualKey::down, QStringLiteral("↓")},
     };
     return signs;
 }

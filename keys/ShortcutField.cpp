@@ -3,20 +3,12 @@
 #include "keys/HotKeys.h"
 #include "keys/Shortcuts.h"
 #include "platform/KeyInput.h"
+#include "platform/VirtualKey.h"
 #include "store/Palette.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
-
-namespace {
-
-// The model's key codes of Backspace, Delete and Escape.
-constexpr quint16 backspaceCode = 51;
-constexpr quint16 deleteCode = 117;
-constexpr quint16 escapeCode = 53;
-
-}  // namespace
 
 ShortcutField::ShortcutField(quint32 actionID, QWidget* parent) : QPushButton(parent), actionID_(actionID)
 {
@@ -82,16 +74,14 @@ void ShortcutField::stop()
 
 void ShortcutField::handle(quint16 code, quint64 flags, const std::optional<QString>& chars)
 {
-    constexpr quint64 anyModifier =
-        ModifierFlag::shift | ModifierFlag::control | ModifierFlag::option | ModifierFlag::command;
-    const bool unmodified = !(flags & anyModifier);
-    if (unmodified && (code == backspaceCode || code == deleteCode)) {
+    const bool unmodified = !(flags & ModifierFlag::combination);
+    if (unmodified && (code == VirtualKey::deleteKey || code == VirtualKey::forwardDelete)) {
         stop();
         if (onChange)
             onChange(std::nullopt);
         return;
     }
-    if (unmodified && code == escapeCode) {
+    if (unmodified && code == VirtualKey::escape) {
         stop();
         return;
     }

@@ -2,7 +2,7 @@
 
 #include "app/Debug.h"
 #include "panel/SearchField.h"
-#include "platform/VirtualKey.h"
+#include "platform/KeyInput.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -28,16 +28,16 @@ bool KeyMonitor::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress || !watched->isWindowType())
         return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
-    const std::optional<quint16> code = VirtualKey::code(*key);
-    if (!code)
+    const std::optional<KeyPress> press = KeyInput::read(*key);
+    if (!press)
         return false;
     const bool inPanel = watched == panel.windowHandle();
     const auto text = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
-    Debug::log(QStringLiteral("monitor key=%1 win=%2 key=%3").arg(*code).arg(text(inPanel), text(panel.isActiveWindow())));
+    Debug::log(QStringLiteral("monitor key=%1 win=%2 key=%3").arg(press->code).arg(text(inPanel), text(panel.isActiveWindow())));
     if (!inPanel)
         return false;
     // While an input method composes, Return, Escape and the arrows belong to it.
     if (search.hasMarkedText())
         return false;
-    return handle(*code, VirtualKey::flags(*key));
+    return handle(press->code, press->flags);
 }

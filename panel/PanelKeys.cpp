@@ -1,14 +1,16 @@
 #include "panel/PanelKeys.h"
 
 #include "panel/StripState.h"
+#include "platform/Modifiers.h"
 #include "platform/VirtualKey.h"
 
 using namespace VirtualKey;
+using namespace ModifierFlag;
 
 bool PanelKeys::handleKey(quint32 code, quint64 flags)
 {
     // Caps Lock, Fn and the keypad flag do not count.
-    const quint64 mods = flags & modifierMask;
+    const quint64 mods = flags & combination;
     const bool commandHeld = mods & command;
 
     if (code == returnKey || code == keypadEnter) {

@@ -2,6 +2,8 @@
 
 #include "paste/Paster.h"
 #include "platform/Keyboard.h"
+#include "platform/Modifiers.h"
+#include "platform/VirtualKey.h"
 #include "platform/Workspace.h"
 #include "store/Store.h"
 
@@ -111,7 +113,7 @@ void Stack::toggleStack()
 void Stack::tapped(const TappedKey& press)
 {
     // Only a plain, fresh Ctrl+V of the user's, typed into another application.
-    const bool pasteKey = !press.own && (press.flags & KeyFlag::combination) == KeyFlag::command
+    const bool pasteKey = !press.own && (press.flags & ModifierFlag::combination) == ModifierFlag::command
         && press.key == VirtualKey::v && !press.repeat;
     if (pasteKey && !paster_.workspace().frontIsSelf())
         next();

@@ -109,7 +109,8 @@ constexpr std::array positions{
     Position{0x6E, 135, Qt::Key_Menu, 0, 0},
     Position{0x6F, 96, Qt::Key_F12, 0, 0},
     Position{0x71, 193, Qt::Key_F15, 0, 0},
-    Position{0x72, 118, Qt::Key_Insert, 0, 0},  // Help sits where Insert is
+    Position{0x72, 118, Qt::Key_Insert, 0, 0},  // Help sits where Insert is,
+    Position{0x72, 146, Qt::Key_Help, 0, 0},    // or is a key of its own; Insert is the one grabbed
     Position{0x73, 110, Qt::Key_Home, 0, 0},
     Position{0x74, 112, Qt::Key_PageUp, 0, 0},
     Position{0x75, 119, Qt::Key_Delete, 0, U'\x7f'},

@@ -8,10 +8,13 @@
 
 // The flags of a key press.
 namespace ModifierFlag {
+inline constexpr quint64 capsLock = 0x10000;
 inline constexpr quint64 shift = 0x20000;
 inline constexpr quint64 control = 0x40000;
 inline constexpr quint64 option = 0x80000;
 inline constexpr quint64 command = 0x100000;
+// The four that make a combination; Caps Lock and the other locks are not among them.
+inline constexpr quint64 combination = shift | control | option | command;
 }  // namespace ModifierFlag
 
 // The mask of a stored or registered combination.

@@ -7,6 +7,7 @@
 #include "panel/RoundedBox.h"
 #include "panel/SearchField.h"
 #include "panel/Strip.h"
+#include "platform/Modifiers.h"
 #include "platform/VirtualKey.h"
 #include "selfcheck/Scenario.h"
 #include "selfcheck/SelfTest.h"
@@ -51,6 +52,7 @@ struct Pasted {
 void Checks::panel(Scenario& s)
 {
     using namespace VirtualKey;
+    using namespace ModifierFlag;
 
     for (int i = 1; i <= 12; ++i)
         s.store().add(Scenario::capturedText(QStringLiteral("架空の文字 %1").arg(i)));

@@ -1,5 +1,8 @@
 #include "platform/x11/X11KeyTap.h"
 
+#include "platform/Modifiers.h"
+#include "platform/VirtualKey.h"
+
 #include <QCoreApplication>
 
 #include <X11/keysym.h>
@@ -31,19 +34,19 @@ QList<uint16_t> grabVariants()
     return variants;
 }
 
-quint32 flagsOf(uint16_t state)
+quint64 flagsOf(uint16_t state)
 {
-    quint32 flags = 0;
+    quint64 flags = 0;
     if (state & XCB_MOD_MASK_LOCK)
-        flags |= KeyFlag::capsLock;
+        flags |= ModifierFlag::capsLock;
     if (state & XCB_MOD_MASK_SHIFT)
-        flags |= KeyFlag::shift;
+        flags |= ModifierFlag::shift;
     if (state & XCB_MOD_MASK_CONTROL)
-        flags |= KeyFlag::command;
+        flags |= ModifierFlag::command;
     if (state & XCB_MOD_MASK_1)
-        flags |= KeyFlag::option;
+        flags |= ModifierFlag::option;
     if (state & XCB_MOD_MASK_4)
-        flags |= KeyFlag::control;
+        flags |= ModifierFlag::control;
     return flags;
 }
 

@@ -3,6 +3,7 @@
 
 #include "panel/PanelKeys.h"
 #include "panel/StripState.h"
+#include "platform/Modifiers.h"
 #include "platform/VirtualKey.h"
 #include "store/Palette.h"
 
@@ -11,6 +12,7 @@
 namespace {
 
 using namespace VirtualKey;
+using namespace ModifierFlag;
 
 // Stands in for the panel: records what the key table asks of it.
 class Host final : public PanelKeys::Host {
@@ -104,6 +106,7 @@ TEST_F(KeysTest, ReturnAndCtrlDigitsPasteInTheirModes)
         {{{returnKey, shift}}, QStringLiteral("架空の文字 11"), PasteMode::plain()},
         {{{keypadEnter, shift | option}}, QStringLiteral("架空の文字 11"), PasteMode::plain()},
         {{{keypadEnter, command}}, QStringLiteral("架空の文字 11"), PasteMode::normal()},
+        {{{21, command | capsLock}}, QStringLiteral("架空の文字 9"), PasteMode::normal()},  // locks do not count
     };
     for (const auto& c : cases) {
         press(c.presses);

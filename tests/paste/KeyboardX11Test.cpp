@@ -4,6 +4,8 @@
 // keyboard frozen.
 #include "X11Desktop.h"
 
+#include "platform/Modifiers.h"
+#include "platform/VirtualKey.h"
 #include "platform/x11/X11Keyboard.h"
 
 #include <QClipboard>
@@ -63,7 +65,7 @@ TEST_F(KeyboardX11, TapPutsTheNextTextOnTheClipboardBeforeTheKeystrokeArrives)
     ASSERT_TRUE(front.shows(QStringLiteral("次の1")));
     ASSERT_EQ(tapped.size(), 1) << "Ctrl+Shift+V was let by";
     EXPECT_EQ(tapped.first().key, VirtualKey::v);
-    EXPECT_EQ(tapped.first().flags, KeyFlag::command);
+    EXPECT_EQ(tapped.first().flags, ModifierFlag::command);
     EXPECT_FALSE(tapped.first().repeat);
     EXPECT_FALSE(tapped.first().own);
 

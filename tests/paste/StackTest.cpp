@@ -4,6 +4,8 @@
 #include "Wait.h"
 
 #include "paste/Stack.h"
+#include "platform/Modifiers.h"
+#include "platform/VirtualKey.h"
 
 #include <QFile>
 
@@ -32,7 +34,7 @@ protected:
     int startFailures = 0;
 };
 
-constexpr TappedKey ctrlV{VirtualKey::v, KeyFlag::command};
+constexpr TappedKey ctrlV{VirtualKey::v, ModifierFlag::command};
 
 TEST_F(StackTest, HandsOutCopiesInOrderAndRepeatsTheLast)
 {
@@ -72,13 +74,13 @@ TEST_P(PasteKeyTest, OnlyAFreshCtrlVOfTheUsersAdvances)
 
 INSTANTIATE_TEST_SUITE_P(Stack, PasteKeyTest,
     ::testing::Values(KeyCase{"ctrl_v", ctrlV, false, true},
-        KeyCase{"ctrl_v_with_caps_lock", {VirtualKey::v, KeyFlag::command | KeyFlag::capsLock}, false, true},
-        KeyCase{"ctrl_shift_v", {VirtualKey::v, KeyFlag::command | KeyFlag::shift}, false, false},
-        KeyCase{"ctrl_alt_v", {VirtualKey::v, KeyFlag::command | KeyFlag::option}, false, false},
-        KeyCase{"ctrl_super_v", {VirtualKey::v, KeyFlag::command | KeyFlag::control}, false, false},
-        KeyCase{"repeating_ctrl_v", {VirtualKey::v, KeyFlag::command, true}, false, false},
-        KeyCase{"own_ctrl_v", {VirtualKey::v, KeyFlag::command, false, true}, false, false},
-        KeyCase{"another_key", {8, KeyFlag::command}, false, false},
+        KeyCase{"ctrl_v_with_caps_lock", {VirtualKey::v, ModifierFlag::command | ModifierFlag::capsLock}, false, true},
+        KeyCase{"ctrl_shift_v", {VirtualKey::v, ModifierFlag::command | ModifierFlag::shift}, false, false},
+        KeyCase{"ctrl_alt_v", {VirtualKey::v, ModifierFlag::command | ModifierFlag::option}, false, false},
+        KeyCase{"ctrl_super_v", {VirtualKey::v, ModifierFlag::command | ModifierFlag::control}, false, false},
+        KeyCase{"repeating_ctrl_v", {VirtualKey::v, ModifierFlag::command, true}, false, false},
+        KeyCase{"own_ctrl_v", {VirtualKey::v, ModifierFlag::command, false, true}, false, false},
+        KeyCase{"another_key", {8, ModifierFlag::command}, false, false},
         KeyCase{"ctrl_v_into_this_program", ctrlV, true, false}),
     [](const auto& info) { return std::string(info.param.rule); });
 
