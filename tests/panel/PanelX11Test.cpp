@@ -1,6 +1,7 @@
 // The panel on a real X server with a window manager: it takes the keyboard
-// from the application in front and gives it back when a clip is pasted, and a
-// click into another application closes it without giving anything back.
+// from the application in front and gives it back when a clip is pasted, reads
+// real keystrokes by their place, and a click into another application closes
+// it without giving anything back.
 #include "PanelFixture.h"
 #include "support/Wait.h"
 
@@ -22,6 +23,15 @@ namespace {
 bool xdotool(const QStringList& arguments)
 {
     return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+// The process that made the window, as the window says.
+qint64 ownerOf(WindowHandle window)
+{
+    QProcess owner;
+    owner.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), QString::number(window)});
+    owner.waitForFinished(10000);
+    return owner.readAllStandardOutput().trimmed().toLongLong();
 }
 
 // True when the window is mapped on the screen: the window manager unmaps the
@@ -52,16 +62,16 @@ protected:
     }
 
     // Starts a target application and answers its window once it is in front.
+    // The window in front until then may be another target, or the last test's.
     WindowHandle start(QProcess& target, const QString& title)
     {
         target.start(QStringLiteral(PASTE_TARGET), {texts.filePath(title), title});
         WindowHandle window = 0;
-        waitUntil([&] {
+        const bool inFront = waitUntil([&] {
             window = workspace.activeWindow();
-            return window != 0 && !workspace.frontIsSelf() && window != otherThan;
+            return window != 0 && ownerOf(window) == target.processId();
         });
-        otherThan = window;
-        return window;
+        return inFront ? window : 0;
     }
     // Opens the panel and waits until the window manager has given it the keyboard.
     void open()
@@ -77,7 +87,6 @@ protected:
     QTemporaryDir texts;
     QProcess first;
     QProcess second;
-    WindowHandle otherThan = 0;
     QList<std::pair<QString, PasteMode>> pasted;
     WindowHandle activeAtPaste = 0;
 };
@@ -101,6 +110,32 @@ TEST_F(PanelX11Test, ReturnPastesTheFirstClipWithTheKeyboardBackInFront)
     EXPECT_TRUE(waitUntil([&] { return !strip.isVisible(); }));
     EXPECT_TRUE(waitUntil([&] { return workspace.activeWindow() == target; }));
     EXPECT_EQ(pasted.size(), 1);
+}
+
+TEST_F(PanelX11Test, KeysAreReadByTheirPlaceOnTheKeyboard)
+{
+    // No application is started: one just started may still ask for the keyboard
+    // once the panel has it.
+    fixture.addTexts(5);
+    const struct {
+        QStringList keys;
+        QString text;
+        PasteMode mode;
+    } cases[] = {
+        {{QStringLiteral("Right"), QStringLiteral("KP_Enter")}, QStringLiteral("架空の文字 4"), PasteMode::normal()},
+        {{QStringLiteral("ctrl+3")}, QStringLiteral("架空の文字 3"), PasteMode::normal()},
+        {{QStringLiteral("ctrl+shift+2")}, QStringLiteral("架空の文字 4"), PasteMode::plain()},
+        {{QStringLiteral("shift+Return")}, QStringLiteral("架空の文字 5"), PasteMode::plain()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys.join(u' ').toStdString());
+        pasted.clear();
+        open();
+        ASSERT_TRUE(xdotool(QStringList{QStringLiteral("key")} + c.keys));
+        ASSERT_TRUE(waitUntil([&] { return !pasted.isEmpty(); }));
+        EXPECT_EQ(pasted.first().first, c.text);
+        EXPECT_EQ(pasted.first().second, c.mode);
+    }
 }
 
 TEST_F(PanelX11Test, AClickElsewhereClosesWithoutPastingOrGivingTheKeyboardBack)
