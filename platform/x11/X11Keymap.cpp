@@ -30,11 +30,13 @@ using Reply = std::unique_ptr<T, FreeReply>;
 X11Keymap* X11Keymap::shared()
 {
     static QPointer<X11Keymap> keymap;
-    if (!keymap && qGuiApp) {
+    // A console application (qGuiApp would cast it blindly) has no display.
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!keymap && app) {
         // Other platforms (offscreen among them) may answer with no connection.
-        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        const auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
         if (x11 && x11->connection())
-            keymap = new X11Keymap(x11->connection(), qGuiApp);
+            keymap = new X11Keymap(x11->connection(), app);
     }
     return keymap;
 }
