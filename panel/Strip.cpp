@@ -129,6 +129,11 @@ void Strip::toggle()
         show();
 }
 
+bool Strip::hasKeyboard() const
+{
+    return keyboard->held();
+}
+
 bool Strip::isVisible() const
 {
     return panel->isVisible();

@@ -69,6 +69,8 @@ public:
     void hide(bool restore) override;
     void toggle();
     bool isVisible() const;
+    // Whether the panel has had the keyboard since it was last shown, and still has it.
+    bool hasKeyboard() const;
 
     // Lists the place shown afresh, refills the cards and the chips and lays out.
     void reload() override;

@@ -21,6 +21,8 @@ public:
     // The window is being shown and given the keyboard: a loss counts again
     // only once the window has had the keyboard since.
     void expect();
+    // Whether the window has had the keyboard since, and still has it.
+    bool held() const { return held_; }
     // The window lost the keyboard to another window.
     std::function<void()> onLost;
 

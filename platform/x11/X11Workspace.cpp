@@ -159,9 +159,16 @@ void X11Workspace::activate(WindowHandle window)
     message.data.data32[0] = 2;
     message.data.data32[1] = XCB_CURRENT_TIME;
     message.data.data32[2] = active_;
-    xcb_send_event(xcb_.get(), false, xcb_.root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+    // Sent on the toolkit's own connection when there is one, behind its requests
+    // to show or hide this program's windows: the window manager must see a
+    // window shown before it is asked to activate it.
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* toolkit = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = toolkit ? toolkit : xcb_.get();
+    xcb_send_event(connection, false, xcb_.root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
         reinterpret_cast<const char*>(&message));
-    xcb_flush(xcb_.get());
+    xcb_flush(connection);
 }
 
 bool X11Workspace::isInstalled(const QString& id)

@@ -9,13 +9,14 @@
 #include "panel/Strip.h"
 #include "platform/x11/X11Workspace.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -69,7 +70,7 @@ protected:
         WindowHandle window = 0;
         const bool inFront = waitUntil([&] {
             window = workspace.activeWindow();
-            return window != 0 && ownerOf(window) == target.processId();
+            return window != 0 && ownerOf(window) == target.processId() && QFile::exists(texts.filePath(title));
         });
         return inFront ? window : 0;
     }
@@ -77,8 +78,7 @@ protected:
     void open()
     {
         strip.show();
-        const auto panel = static_cast<WindowHandle>(strip.views().panel->winId());
-        ASSERT_TRUE(waitUntil([&] { return strip.views().panel->isActiveWindow() && workspace.activeWindow() == panel; }));
+        ASSERT_TRUE(waitUntil([&] { return strip.hasKeyboard(); }));
     }
 
     PanelFixture fixture;
@@ -176,17 +176,20 @@ TEST_F(PanelX11Test, OpenedRightAfterClosingItStaysOpen)
     ASSERT_NE(start(first, QStringLiteral("target")), 0u);
     open();
 
-    const pid_t windowManager = qEnvironmentVariableIntValue("HANEPO_TEST_WM_PID");
-    ASSERT_GT(windowManager, 0);
-    ASSERT_EQ(::kill(windowManager, SIGSTOP), 0);
     strip.hide(true);
     strip.show();
+    // The window manager stands still while the display serves the toolkit's
+    // connection alone; the toolkit meanwhile hears that the hidden panel lost
+    // the keyboard. Nothing here may wait on another connection until released.
+    xcb_connection_t* toolkit = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    xcb_grab_server(toolkit);
+    xcb_flush(toolkit);
     const bool heard = waitUntil([] { return QGuiApplication::focusWindow() == nullptr; });
-    ::kill(windowManager, SIGCONT);
+    xcb_ungrab_server(toolkit);
+    xcb_flush(toolkit);
     ASSERT_TRUE(heard);
 
-    const auto panel = static_cast<WindowHandle>(strip.views().panel->winId());
-    EXPECT_TRUE(waitUntil([&] { return workspace.activeWindow() == panel; }));
+    EXPECT_TRUE(waitUntil([&] { return strip.hasKeyboard(); }));
     EXPECT_TRUE(strip.isVisible());
 }
 

@@ -1,9 +1,14 @@
 // The application in front for the X11 tests: one text field whose whole text
 // is rewritten to the file named first on the command line after every change,
 // in a window titled by the second argument ("paste-target" without one).
+// The file first appears once the window has the keyboard: by then the toolkit
+// has sent its own request for it, which could otherwise reach the window
+// manager late and take the keyboard from a window the test opened meanwhile.
 #include <QApplication>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QSaveFile>
+#include <QWindow>
 
 int main(int argc, char* argv[])
 {
@@ -21,9 +26,11 @@ int main(int argc, char* argv[])
         }
     };
     QObject::connect(&edit, &QPlainTextEdit::textChanged, save);
+    QObject::connect(&app, &QGuiApplication::focusWindowChanged, [&](QWindow* window) {
+        if (window && !QFile::exists(path))
+            save();
+    });
     edit.resize(400, 300);
     edit.show();
-    edit.activateWindow();
-    save();
     return app.exec();
 }

@@ -12,8 +12,6 @@ export QT_QPA_PLATFORM=xcb
 
 openbox --sm-disable >/dev/null 2>&1 &
 wm_pid=$!
-# Tests that need a slow window manager pause it for a moment.
-export HANEPO_TEST_WM_PID=$wm_pid
 cleanup() { kill "$wm_pid" "$xvfb_pid" 2>/dev/null || true; }
 trap cleanup EXIT
 
