@@ -1,6 +1,7 @@
 #include "platform/AllDesktops.h"
 
-#include <QGuiApplication>
+#include "platform/x11/ToolkitConnection.h"
+
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -28,9 +29,7 @@ xcb_atom_t desktopAtom(xcb_connection_t* connection)
 
 void showOnAllDesktops(QWidget& window)
 {
-    // The offscreen platform answers as an X11 application too, without a display.
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = toolkitConnection();
     if (!connection)
         return;
     static const xcb_atom_t atom = desktopAtom(connection);

@@ -1,6 +1,7 @@
 #include "platform/x11/X11Keymap.h"
 
-#include <QGuiApplication>
+#include "platform/x11/ToolkitConnection.h"
+
 #include <QPointer>
 #include <QTimer>
 
@@ -30,13 +31,9 @@ using Reply = std::unique_ptr<T, FreeReply>;
 X11Keymap* X11Keymap::shared()
 {
     static QPointer<X11Keymap> keymap;
-    // A console application (qGuiApp would cast it blindly) has no display.
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!keymap && app) {
-        // Other platforms (offscreen among them) may answer with no connection.
-        const auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
-        if (x11 && x11->connection())
-            keymap = new X11Keymap(x11->connection(), app);
+    if (!keymap) {
+        if (xcb_connection_t* connection = toolkitConnection())
+            keymap = new X11Keymap(connection, QCoreApplication::instance());
     }
     return keymap;
 }

@@ -1,5 +1,7 @@
 #include "platform/x11/X11Workspace.h"
 
+#include "platform/x11/ToolkitConnection.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QWindow>
@@ -162,9 +164,7 @@ void X11Workspace::activate(WindowHandle window)
     // Sent on the toolkit's own connection when there is one, behind its requests
     // to show or hide this program's windows: the window manager must see a
     // window shown before it is asked to activate it.
-    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* toolkit = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* toolkit = toolkitConnection();
     xcb_connection_t* connection = toolkit ? toolkit : xcb_.get();
     xcb_send_event(connection, false, xcb_.root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
         reinterpret_cast<const char*>(&message));

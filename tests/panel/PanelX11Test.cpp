@@ -7,6 +7,7 @@
 
 #include "panel/KeyPanel.h"
 #include "panel/Strip.h"
+#include "platform/x11/ToolkitConnection.h"
 #include "platform/x11/X11Workspace.h"
 
 #include <QFile>
@@ -15,8 +16,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -181,7 +180,8 @@ TEST_F(PanelX11Test, OpenedRightAfterClosingItStaysOpen)
     // The window manager stands still while the display serves the toolkit's
     // connection alone; the toolkit meanwhile hears that the hidden panel lost
     // the keyboard. Nothing here may wait on another connection until released.
-    xcb_connection_t* toolkit = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    xcb_connection_t* toolkit = toolkitConnection();
+    ASSERT_NE(toolkit, nullptr);
     xcb_grab_server(toolkit);
     xcb_flush(toolkit);
     const bool heard = waitUntil([] { return QGuiApplication::focusWindow() == nullptr; });
