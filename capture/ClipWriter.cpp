@@ -4,7 +4,6 @@
 #include "store/Store.h"
 
 #include <QFile>
-#include <QImage>
 
 namespace ClipWriter {
 
@@ -31,13 +30,10 @@ bool write(Pasteboard& target, const Store& store, const Clip& clip)
         if (const std::optional<QByteArray> rich = store.richData(clip))
             target.setData(*rich, PasteboardType::rtf);
         break;
-    case Kind::image: {
-        const QImage image = QImage::fromData(imageBytes);
-        if (!image.isNull())
-            target.writeImage(image);
+    case Kind::image:
+        // Stored as PNG already: served as it is, never decoded here.
         target.setData(imageBytes, PasteboardType::png);
         break;
-    }
     case Kind::file:
         target.writeFileURLs(clip.files());
         break;

@@ -1,5 +1,6 @@
 #include "capture/Watcher.h"
 
+#include "capture/ReadThread.h"
 #include "capture/UriSyntax.h"
 #include "platform/Pasteboard.h"
 #include "platform/Representation.h"
@@ -199,7 +200,24 @@ void Watcher::tick(const std::optional<QString>& app, const std::optional<QStrin
         return;
 
     const std::optional<QString> name = appName ? appName : front() ? std::optional(front()->name) : std::nullopt;
-    const std::optional<Captured> captured = read(pb_, frontId, name, ignored);
+    if (std::unique_ptr<Pasteboard> pinned = pb_.pinned()) {
+        if (!reads_)
+            reads_ = new ReadThread(this);
+        reads_->read(
+            std::move(pinned), [frontId, name, ignored](Pasteboard& view) { return read(view, frontId, name, ignored); },
+            [this](const std::optional<Captured>& captured) { record(captured); });
+        return;
+    }
+    record(read(pb_, frontId, name, ignored));
+}
+
+int Watcher::reading() const
+{
+    return reads_ ? reads_->pending() : 0;
+}
+
+void Watcher::record(const std::optional<Captured>& captured)
+{
     if (!captured)
         return;
     const Clip clip = store_.add(*captured);

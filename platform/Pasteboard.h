@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Type names, the X11 selection targets.
@@ -45,6 +46,14 @@ public:
     virtual void writeImage(const QImage& image) = 0;
     // Declares the types a copy carries (marker types included), replacing the contents.
     virtual void declareTypes(const QStringList& types) = 0;
+
+    // The change just counted as a read-only pasteboard that another thread may
+    // read at leisure: every read belongs to that change's owner and gives nothing
+    // once the contents changed again. None where the contents are read here.
+    virtual std::unique_ptr<Pasteboard> pinned() { return nullptr; }
+    // Nobody holds the contents (their owner exited), known without waiting for
+    // another application.
+    virtual bool unowned() { return types().isEmpty(); }
 
     // Told when the system reports that another client changed the contents, so a
     // watcher can look at once instead of at its next poll. Always called from the

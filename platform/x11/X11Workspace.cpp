@@ -59,7 +59,18 @@ X11Workspace::X11Workspace()
 void X11Workspace::pump()
 {
     while (const auto event = xcbPtr(xcb_poll_for_event(xcb_.get()))) {
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        const uint8_t type = event->response_type & 0x7f;
+        if (type == XCB_DESTROY_NOTIFY) {
+            // A window manager may go on naming a closed window as the active one:
+            // until it names another, nothing is in front.
+            if (reinterpret_cast<const xcb_destroy_notify_event_t*>(event.get())->window == active_ && active_ != XCB_NONE) {
+                active_ = XCB_NONE;
+                current_ = Window();
+                activeKnown_ = true;
+            }
+            continue;
+        }
+        if (type != XCB_PROPERTY_NOTIFY)
             continue;
         const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
         if (notify->window == xcb_.root() && notify->atom == activeAtom_)
@@ -78,7 +89,14 @@ const X11Workspace::Window& X11Workspace::active()
     // hands a closed client's window ids to the next client that connects.
     active_ = cardinal(xcb_.property(xcb_.root(), activeAtom_, 4));
     activeKnown_ = true;
-    current_ = active_ == XCB_NONE ? Window() : describe(active_);
+    if (active_ == XCB_NONE) {
+        current_ = Window();
+        return current_;
+    }
+    // Told of its closing from now on; one already closed describes as nothing.
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(xcb_.get(), active_, XCB_CW_EVENT_MASK, &mask);
+    current_ = describe(active_);
     return current_;
 }
 
