@@ -115,6 +115,19 @@ TEST_F(PasteX11, SequentialPasteHandsOutCopiesOnePerCtrlV)
     EXPECT_EQ(store.clips().size(), 3) << "its own writes were not recorded again";
 }
 
+TEST_F(PasteX11, TheBadgeLetsEveryClickThrough)
+{
+    badge.update(true, 0, 0);
+    ASSERT_TRUE(waitUntil([&] { return badge.isVisible(); }));
+    const QPoint centre = badge.geometry().center();
+    xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())});
+    const QString location = run(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
+    const QString under = location.section(QStringLiteral("WINDOW="), 1).section(QLatin1Char('\n'), 0, 0);
+    const QString root = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--maxdepth"), QStringLiteral("0"), QStringLiteral(".*")});
+    // The pointer is over the desktop itself: neither the badge nor a frame around it takes the click.
+    EXPECT_EQ(under, root) << location.toStdString();
+}
+
 TEST_F(PasteX11, SequentialPasteAdvancesInTerminalsOnTheirPasteKey)
 {
     FrontApp xterm(QStringLiteral("stty -icanon -echo; exec cat > '%1'"));
