@@ -28,7 +28,7 @@ bool write(Pasteboard& target, const Store& store, const Clip& clip)
     case Kind::link:
         target.setString(clip.text);
         if (const std::optional<QByteArray> rich = store.richData(clip))
-            target.setData(*rich, PasteboardType::rtf);
+            target.setData(*rich, clip.rich->endsWith(QLatin1String(".html")) ? PasteboardType::html : PasteboardType::rtf);
         break;
     case Kind::image:
         // Stored as PNG already: served as it is, never decoded here.

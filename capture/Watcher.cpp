@@ -130,6 +130,9 @@ std::optional<Captured> Watcher::read(Pasteboard& pb, const std::optional<QStrin
         if (const std::optional<QStringList> paths = pb.fileURLs(); paths && !paths->isEmpty()) {
             captured.kind = Kind::file;
             captured.text = paths->join(QLatin1Char('\n'));
+            // The same limit as for a text: a list of a million files is no clip.
+            if (captured.text.toUtf8().size() > maxText)
+                return std::nullopt;
             return captured;
         }
     }
@@ -142,8 +145,11 @@ std::optional<Captured> Watcher::read(Pasteboard& pb, const std::optional<QStrin
             captured.kind = isLink(trimmed) ? Kind::link : Kind::text;
             captured.text = *std::move(text);
             if (captured.kind == Kind::text) {
+                // RTF where there is some; else HTML, what Linux programs offer far more often.
                 if (std::optional<QByteArray> rtf = pb.data(PasteboardType::rtf); rtf && rtf->size() <= maxRich)
                     captured.rtf = std::move(rtf);
+                else if (std::optional<QByteArray> html = pb.data(PasteboardType::html); html && html->size() <= maxRich)
+                    captured.html = std::move(html);
             }
             return captured;
         }

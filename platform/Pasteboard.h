@@ -15,6 +15,7 @@
 namespace PasteboardType {
 inline const QString string = QStringLiteral("text/plain");
 inline const QString rtf = QStringLiteral("text/rtf");
+inline const QString html = QStringLiteral("text/html");
 inline const QString png = QStringLiteral("image/png");
 inline const QString tiff = QStringLiteral("image/tiff");
 inline const QString fileURL = QStringLiteral("text/uri-list");

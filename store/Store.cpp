@@ -190,6 +190,19 @@ void Store::deleteBlobs(const Clip& clip)
     cache_.forget(clip.id);
 }
 
+void Store::keepRich(Clip& clip, const Captured& captured)
+{
+    const std::optional<QByteArray>& bytes = captured.rtf ? captured.rtf : captured.html;
+    if (!bytes)
+        return;
+    // The extension tells which kind of rich text the file holds.
+    const QString name = uuidText(clip.id) + (captured.rtf ? QStringLiteral(".rtf") : QStringLiteral(".html"));
+    if (clip.rich && *clip.rich != name)
+        QFile::remove(richPath(*clip.rich));
+    PrivateFile::write(*bytes, richPath(name));
+    clip.rich = name;
+}
+
 Clip Store::add(const Captured& captured, double now)
 {
     const QString sig = signature(captured);
@@ -209,11 +222,7 @@ Clip Store::add(const Captured& captured, double now)
         clip.app = captured.app;
         clip.appName = captured.appName;
         clip.text = captured.text;
-        if (captured.rtf) {
-            const QString name = clip.rich.value_or(uuidText(clip.id) + QStringLiteral(".rtf"));
-            PrivateFile::write(*captured.rtf, richPath(name));
-            clip.rich = name;
-        }
+        keepRich(clip, captured);
     } else {
         clip.id = QUuid::createUuid();
         clip.kind = captured.kind;
@@ -229,11 +238,7 @@ Clip Store::add(const Captured& captured, double now)
             PrivateFile::write(*captured.png, imagePath(name));
             clip.image = name;
         }
-        if (captured.rtf) {
-            const QString name = uuidText(clip.id) + QStringLiteral(".rtf");
-            PrivateFile::write(*captured.rtf, richPath(name));
-            clip.rich = name;
-        }
+        keepRich(clip, captured);
     }
     clips_.prepend(clip);
     purge(now, false);

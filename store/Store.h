@@ -76,6 +76,8 @@ private:
     void deleteBlobs(const Clip& clip);
     QString imagePath(const QString& name) const;
     QString richPath(const QString& name) const;
+    // Writes the copy's rich text (RTF, else HTML) beside the clip and names it there.
+    void keepRich(Clip& clip, const Captured& captured);
 
     QString root_;
     QList<Clip> clips_;

@@ -4,6 +4,8 @@
 #include "X11CaptureFixture.h"
 #include "Images.h"
 
+#include "capture/ClipWriter.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QWidget>
@@ -41,6 +43,21 @@ TEST_F(X11CaptureTest, CopiesFromRealClientsAreRecorded)
     run(QStringLiteral("xsel"), {QStringLiteral("--clipboard"), QStringLiteral("--input")}, large);
     ASSERT_TRUE(waitUntil([&] { return sandbox.store.clips().size() == 5; }));
     EXPECT_EQ(sandbox.store.clips().first().text.size(), large.size());
+}
+
+TEST_F(X11CaptureTest, HtmlIsKeptAsTheRichPartAndOfferedBack)
+{
+    watcher.start();
+    start(QStringLiteral(FAKE_OWNER), {QStringLiteral("UTF8_STRING=太字"), QStringLiteral("text/html=<b>太字</b>")}, true);
+    ASSERT_TRUE(waitUntil([&] { return sandbox.texts() == QStringList{QStringLiteral("太字")}; }));
+    const Clip clip = sandbox.store.clips().first();
+    ASSERT_TRUE(clip.rich);
+    EXPECT_TRUE(clip.rich->endsWith(QLatin1String(".html")));
+
+    ClipWriter::write(pb, sandbox.store, clip);
+    watcher.ownCounts.insert(pb.changeCount());
+    EXPECT_EQ(QString::fromUtf8(paste(QStringLiteral("text/html"))), QStringLiteral("<b>太字</b>"));
+    EXPECT_EQ(QString::fromUtf8(paste()), QStringLiteral("太字"));
 }
 
 TEST_F(X11CaptureTest, MarkedCopiesAreNotRecorded)
