@@ -1,6 +1,7 @@
 #include "store/Store.h"
 
 #include "store/Document.h"
+#include "store/DocumentSaver.h"
 #include "store/Prefs.h"
 #include "store/PrivateFile.h"
 
@@ -47,6 +48,8 @@ Store::Store(const QString& root)
     load();
     cleanOrphans();
 }
+
+Store::~Store() = default;
 
 QString Store::defaultRoot()
 {
@@ -132,7 +135,16 @@ void Store::save()
     if (saveBlocked_)
         return;
     DocumentCodec::encodeInto(saveBuffer_, clips_, boards_, [this](const Clip& clip) { return cache_.json(clip); });
-    PrivateFile::write(saveBuffer_, root_ + QLatin1Char('/') + documentName);
+    if (saver_)
+        saver_->save(saveBuffer_);
+    else
+        PrivateFile::write(saveBuffer_, root_ + QLatin1Char('/') + documentName);
+}
+
+void Store::saveInBackground()
+{
+    if (!saver_)
+        saver_ = std::make_unique<DocumentSaver>(root_ + QLatin1Char('/') + documentName);
 }
 
 bool Store::warmUp(qsizetype count)

@@ -11,13 +11,17 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class DocumentSaver;
 
 class Store final {
 public:
     // Creates the folders, marks the folder as excluded from backups, loads the
     // document (moving a damaged one aside) and removes stray payload files.
     explicit Store(const QString& root = defaultRoot());
+    ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
@@ -38,6 +42,10 @@ public:
     void setHold(QSet<QUuid> ids) { hold_ = std::move(ids); }
 
     void save();
+    // From now on the document is written on a thread of its own: a change is then
+    // handed to it before it returns, and on disk soon after (at the latest when
+    // the store goes away).
+    void saveInBackground();
     // Derives what saving and searching need for up to `count` more clips, so the
     // first copy and the first search after opening a long history cost no more
     // than later ones. Meant for idle moments; answers whether clips remain.
@@ -95,4 +103,5 @@ private:
     qsizetype warmed_ = 0;
     // Kept between saves: a large history is written without new memory each time.
     QByteArray saveBuffer_;
+    std::unique_ptr<DocumentSaver> saver_;
 };
