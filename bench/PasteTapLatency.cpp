@@ -1,7 +1,9 @@
 // Key latency the paste-key tap adds: from an xdotool Ctrl+V to the text's
 // arrival in a Qt text field, with the tap off and with it on (the tap puts the
-// next text on the clipboard before the keystroke goes on). Needs an X display:
-// run it through tests/support/run-x11.sh. Target: the median added delay < 10 ms.
+// next text on the clipboard before the keystroke goes on), and with the tap on
+// while this program's main thread is blocked. Needs an X display: run it
+// through tests/support/run-x11.sh. Targets: the median added delay < 10 ms, and
+// < 250 ms (the longest the tap holds the keyboard) while the program is blocked.
 #include "platform/x11/X11Keyboard.h"
 
 #include <QApplication>
@@ -128,6 +130,71 @@ void pasteLatency(benchmark::State& state)
 }
 
 BENCHMARK(pasteLatency)->UseManualTime()->Iterations(80)->Unit(benchmark::kMillisecond);
+
+// Puts a text on CLIPBOARD from another process, which answers while this one is blocked.
+void copyElsewhere(const QString& text)
+{
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    xclip.write(text.toUtf8());
+    xclip.closeWriteChannel();
+    xclip.waitForFinished();
+}
+
+// One Ctrl+V while the main thread handles no event at all, timed until it arrives.
+std::optional<double> blockedPasteMs(Front& front, const QString& token)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+v")});
+    bool arrived = false;
+    while (!arrived && clock.elapsed() < 3000) {
+        arrived = front.endsWith(token);
+        QThread::usleep(200);
+    }
+    const double ms = clock.nsecsElapsed() / 1e6;
+    Front::waitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 10000);
+    if (!arrived)
+        return std::nullopt;
+    return ms;
+}
+
+void blockedPasteLatency(benchmark::State& state)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        state.SkipWithError("needs an X display (tests/support/run-x11.sh)");
+        return;
+    }
+    X11Keyboard keyboard;
+    Front front;
+    int serial = 0;
+    std::vector<double> off, on, added;
+    for (auto _ : state) {
+        const QString token = QStringLiteral("[%1]").arg(++serial);
+        copyElsewhere(token);
+        const std::optional<double> offMs = blockedPasteMs(front, token);
+        const QString next = QStringLiteral("[%1]").arg(++serial);
+        copyElsewhere(next);
+        keyboard.startTap([](const TappedKey&) {});
+        const std::optional<double> onMs = blockedPasteMs(front, next);
+        keyboard.stopTap();
+        if (!offMs || !onMs) {
+            state.SkipWithError("the paste did not arrive");
+            break;
+        }
+        off.push_back(*offMs);
+        on.push_back(*onMs);
+        added.push_back(*onMs - *offMs);
+        state.SetIterationTime(*onMs / 1000);
+    }
+    state.counters["added_median_ms"] = median(added);
+    state.counters["added_max_ms"] = added.empty() ? 0 : *std::max_element(added.cbegin(), added.cend());
+    std::printf("median added by the tap while blocked: %.2f ms (target < 250 ms): %s\n", median(added),
+        median(added) < 250 ? "met" : "missed");
+}
+
+BENCHMARK(blockedPasteLatency)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

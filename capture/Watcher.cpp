@@ -164,7 +164,19 @@ std::optional<Captured> Watcher::read(Pasteboard& pb, const std::optional<QStrin
 
 void Watcher::start()
 {
-    if (timer_)
+    if (started_)
+        return;
+    started_ = true;
+    // A change the system reports is looked at at once rather than at the next firing.
+    const auto look = [watcher = QPointer<Watcher>(this)] {
+        if (watcher)
+            watcher->tick();
+    };
+    pb_.onChange = look;
+    // Looking at each change of the front application keeps the previous front
+    // application as current as polling would.
+    workspace_.onFrontChange = look;
+    if (pb_.reportsChanges())
         return;
     timer_ = new QTimer(this);
     timer_->setInterval(300);
@@ -172,11 +184,6 @@ void Watcher::start()
     timer_->setTimerType(Qt::CoarseTimer);
     connect(timer_, &QTimer::timeout, this, [this] { tick(); });
     timer_->start();
-    // A change the system reports is looked at at once rather than at the next firing.
-    pb_.onChange = [watcher = QPointer<Watcher>(this)] {
-        if (watcher)
-            watcher->tick();
-    };
 }
 
 void Watcher::tick(const std::optional<QString>& app, const std::optional<QString>& appName)

@@ -33,8 +33,11 @@ public:
     static std::optional<Captured> read(Pasteboard& pb, const std::optional<QString>& app,
         const std::optional<QString>& appName, const std::optional<QStringList>& ignored = std::nullopt);
 
-    // Starts the 0.3-second polling timer (and any quicker change notification).
+    // Starts looking: at each change the clipboard reports and each change of the
+    // front application, or, where the clipboard does not report changes, with a
+    // 0.3-second polling timer.
     void start();
+    bool polling() const { return timer_ != nullptr; }
     // One poll; app and appName stand for the front application when given.
     void tick(const std::optional<QString>& app = std::nullopt, const std::optional<QString>& appName = std::nullopt);
 
@@ -54,6 +57,7 @@ private:
     Workspace& workspace_;
     qint64 lastCount_ = 0;
     std::optional<QString> prevFront_;
+    bool started_ = false;
     QTimer* timer_ = nullptr;
     ReadThread* reads_ = nullptr;  // made on the first change read elsewhere
 };

@@ -61,6 +61,8 @@ public:
     // event loop, never from inside a call to this pasteboard; not every pasteboard
     // reports.
     std::function<void()> onChange;
+    // True when onChange is told of every change: no polling is needed then.
+    virtual bool reportsChanges() const { return false; }
     // Told, the same way, when the contents vanished because the application that
     // held them exited.
     std::function<void()> onOwnerGone;

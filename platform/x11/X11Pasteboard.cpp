@@ -132,6 +132,9 @@ bool X11Pasteboard::unowned()
         return types_.isEmpty();
     xcb_connection_t* c = xcb_->get();
     const auto owner = xcbPtr(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, xcb_->atom(QStringLiteral("CLIPBOARD"))), nullptr));
+    // The notice of the emptying came before the reply: taken in now, a write that
+    // follows is made as of the emptying.
+    pump();
     return owner && owner->owner == XCB_NONE;
 }
 

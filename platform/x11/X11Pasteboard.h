@@ -45,6 +45,7 @@ public:
     void declareTypes(const QStringList& types) override;
 
     std::unique_ptr<Pasteboard> pinned() override;
+    bool reportsChanges() const override { return connected(); }
     bool unowned() override;
 
 private:

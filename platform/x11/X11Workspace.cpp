@@ -2,6 +2,8 @@
 
 #include "platform/x11/ToolkitConnection.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QWindow>
@@ -54,6 +56,20 @@ X11Workspace::X11Workspace()
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(xcb_.get(), xcb_.root(), XCB_CW_EVENT_MASK, &mask);
     xcb_flush(xcb_.get());
+    // Announcements are followed as they come, where there is an event loop to tell.
+    if (!QCoreApplication::instance())
+        return;
+    notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(xcb_.get()), QSocketNotifier::Read);
+    const auto follow = [this] {
+        pump();
+        if (xcb_connection_has_error(xcb_.get()))
+            notifier_->setEnabled(false);
+    };
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), follow);
+    // Replies read for other requests can leave announcements queued without the
+    // socket becoming readable again; they are handled before the event loop sleeps.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, notifier_.get(), follow);
 }
 
 void X11Workspace::pump()
@@ -67,15 +83,31 @@ void X11Workspace::pump()
                 active_ = XCB_NONE;
                 current_ = Window();
                 activeKnown_ = true;
+                frontChanged();
             }
             continue;
         }
         if (type != XCB_PROPERTY_NOTIFY)
             continue;
         const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
-        if (notify->window == xcb_.root() && notify->atom == activeAtom_)
+        if (notify->window == xcb_.root() && notify->atom == activeAtom_) {
             activeKnown_ = false;
+            frontChanged();
+        }
     }
+}
+
+void X11Workspace::frontChanged()
+{
+    // Told from the event loop, whoever came across the change, never from
+    // inside a call here; several changes at once are told once.
+    if (!notifier_ || std::exchange(frontChangePending_, true))
+        return;
+    QMetaObject::invokeMethod(notifier_.get(), [this] {
+        frontChangePending_ = false;
+        if (onFrontChange)
+            onFrontChange();
+    }, Qt::QueuedConnection);
 }
 
 const X11Workspace::Window& X11Workspace::active()
