@@ -69,14 +69,21 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// One xdotool Ctrl+V, timed until the token shows at the end of the text field.
-std::optional<double> pasteMs(Front& front, const QString& token)
+// One xdotool Ctrl+V, timed until the token shows at the end of the text field;
+// blocked, this thread handles no event at all meanwhile.
+std::optional<double> pasteMs(Front& front, const QString& token, bool blocked = false)
 {
     QElapsedTimer clock;
     clock.start();
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+v")});
-    const bool arrived = Front::waitFor([&] { return front.endsWith(token); }, 10000);
+    bool arrived = false;
+    if (blocked) {
+        while (!(arrived = front.endsWith(token)) && clock.elapsed() < 3000)
+            QThread::usleep(200);
+    } else {
+        arrived = Front::waitFor([&] { return front.endsWith(token); }, 10000);
+    }
     const double ms = clock.nsecsElapsed() / 1e6;
     Front::waitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 10000);
     if (!arrived)
@@ -86,12 +93,17 @@ std::optional<double> pasteMs(Front& front, const QString& token)
 
 // Each iteration pastes once with the tap off and once with it on, so the load
 // of the machine weighs on both alike; the added delay is the median difference.
+bool hasDisplay(benchmark::State& state)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        state.SkipWithError("needs an X display (tests/support/run-x11.sh)");
+    return !qEnvironmentVariableIsEmpty("DISPLAY");
+}
+
 void pasteLatency(benchmark::State& state)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        state.SkipWithError("needs an X display (tests/support/run-x11.sh)");
+    if (!hasDisplay(state))
         return;
-    }
     X11Keyboard keyboard;
     Front front;
     int serial = 0;
@@ -141,31 +153,12 @@ void copyElsewhere(const QString& text)
     xclip.waitForFinished();
 }
 
-// One Ctrl+V while the main thread handles no event at all, timed until it arrives.
-std::optional<double> blockedPasteMs(Front& front, const QString& token)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+v")});
-    bool arrived = false;
-    while (!arrived && clock.elapsed() < 3000) {
-        arrived = front.endsWith(token);
-        QThread::usleep(200);
-    }
-    const double ms = clock.nsecsElapsed() / 1e6;
-    Front::waitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 10000);
-    if (!arrived)
-        return std::nullopt;
-    return ms;
-}
-
+// The tap on while this thread is blocked, against a Ctrl+V with the tap off, both
+// pasting a copy of another process's that answers meanwhile.
 void blockedPasteLatency(benchmark::State& state)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        state.SkipWithError("needs an X display (tests/support/run-x11.sh)");
+    if (!hasDisplay(state))
         return;
-    }
     X11Keyboard keyboard;
     Front front;
     int serial = 0;
@@ -173,11 +166,11 @@ void blockedPasteLatency(benchmark::State& state)
     for (auto _ : state) {
         const QString token = QStringLiteral("[%1]").arg(++serial);
         copyElsewhere(token);
-        const std::optional<double> offMs = blockedPasteMs(front, token);
+        const std::optional<double> offMs = pasteMs(front, token, true);
         const QString next = QStringLiteral("[%1]").arg(++serial);
         copyElsewhere(next);
         keyboard.startTap([](const TappedKey&) {});
-        const std::optional<double> onMs = blockedPasteMs(front, next);
+        const std::optional<double> onMs = pasteMs(front, next, true);
         keyboard.stopTap();
         if (!offMs || !onMs) {
             state.SkipWithError("the paste did not arrive");
