@@ -103,6 +103,9 @@ private:
         });
         if (clip.title && clip.title->isEmpty())
             clip.title.reset();
+        // A text's signature is the text itself: one copy serves both.
+        if (clip.sig == clip.text)
+            clip.sig = clip.text;
         // A payload name that could lead out of its folder is no payload at all.
         if (clip.rich && !PayloadName::isPlain(*clip.rich))
             clip.rich.reset();
