@@ -3,7 +3,7 @@
 // next text on the clipboard before the keystroke goes on), and with the tap on
 // while this program's main thread is blocked. Needs an X display: run it
 // through tests/support/run-x11.sh. Targets: the median added delay < 10 ms, and
-// < 250 ms (the longest the tap holds the keyboard) while the program is blocked.
+// the key's arrival < 250 ms while the program is blocked.
 #include "platform/x11/X11Keyboard.h"
 
 #include <QApplication>
@@ -182,9 +182,10 @@ void blockedPasteLatency(benchmark::State& state)
         state.SetIterationTime(*onMs / 1000);
     }
     state.counters["added_median_ms"] = median(added);
-    state.counters["added_max_ms"] = added.empty() ? 0 : *std::max_element(added.cbegin(), added.cend());
-    std::printf("median added by the tap while blocked: %.2f ms (target < 250 ms): %s\n", median(added),
-        median(added) < 250 ? "met" : "missed");
+    state.counters["on_median_ms"] = median(on);
+    state.counters["on_max_ms"] = on.empty() ? 0 : *std::max_element(on.cbegin(), on.cend());
+    std::printf("median arrival with the tap on while blocked: %.2f ms (target < 250 ms): %s\n", median(on),
+        median(on) < 250 ? "met" : "missed");
 }
 
 BENCHMARK(blockedPasteLatency)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);

@@ -13,8 +13,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Longest the keyboard stays frozen while the program writes the next clip.
-constexpr auto frozenAtMost = 250ms;
+// Longest the keyboard stays frozen while the program writes the next clip: with
+// the key's own way to the focused window, it arrives within 250 ms however busy
+// the program is.
+constexpr auto frozenAtMost = 200ms;
 // How long a key the program typed itself counts as its own when it comes back.
 constexpr qint64 ownWindowMs = 1000;
 
