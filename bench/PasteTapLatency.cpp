@@ -100,14 +100,39 @@ bool hasDisplay(benchmark::State& state)
     return !qEnvironmentVariableIsEmpty("DISPLAY");
 }
 
+// The pastes with the tap off and on, one pair an iteration.
+struct Pairs {
+    std::vector<double> off, on, added;
+    // False, with the benchmark stopped, when one of the pair did not arrive.
+    bool add(benchmark::State& state, std::optional<double> offMs, std::optional<double> onMs)
+    {
+        if (!offMs || !onMs) {
+            state.SkipWithError("the paste did not arrive");
+            return false;
+        }
+        off.push_back(*offMs);
+        on.push_back(*onMs);
+        added.push_back(*onMs - *offMs);
+        state.SetIterationTime(*onMs / 1000);
+        return true;
+    }
+};
+
+// The keyboard, the text field in front and the figures of one benchmark.
+struct Rig {
+    X11Keyboard keyboard;
+    Front front;
+    int serial = 0;
+    Pairs times;
+};
+
 void pasteLatency(benchmark::State& state)
 {
     if (!hasDisplay(state))
         return;
-    X11Keyboard keyboard;
-    Front front;
-    int serial = 0;
-    std::vector<double> off, on, added, write;
+    Rig rig;
+    auto& [keyboard, front, serial, times] = rig;
+    std::vector<double> write;
     const auto token = [&] { return QStringLiteral("<%1>").arg(serial); };
     for (auto _ : state) {
         ++serial;
@@ -124,21 +149,15 @@ void pasteLatency(benchmark::State& state)
         const std::optional<double> onMs = pasteMs(front, token());
         keyboard.stopTap();
 
-        if (!offMs || !onMs) {
-            state.SkipWithError("the paste did not arrive");
+        if (!times.add(state, offMs, onMs))
             break;
-        }
-        off.push_back(*offMs);
-        on.push_back(*onMs);
-        added.push_back(*onMs - *offMs);
-        state.SetIterationTime(*onMs / 1000);
     }
-    state.counters["off_median_ms"] = median(off);
-    state.counters["on_median_ms"] = median(on);
-    state.counters["added_median_ms"] = median(added);
+    state.counters["off_median_ms"] = median(times.off);
+    state.counters["on_median_ms"] = median(times.on);
+    state.counters["added_median_ms"] = median(times.added);
     state.counters["write_median_ms"] = median(write);
-    std::printf("median added by the tap: %.2f ms (target < %.0f ms): %s\n", median(added), targetAddedMs,
-        median(added) < targetAddedMs ? "met" : "missed");
+    std::printf("median added by the tap: %.2f ms (target < %.0f ms): %s\n", median(times.added), targetAddedMs,
+        median(times.added) < targetAddedMs ? "met" : "missed");
 }
 
 BENCHMARK(pasteLatency)->UseManualTime()->Iterations(80)->Unit(benchmark::kMillisecond);
@@ -159,10 +178,8 @@ void blockedPasteLatency(benchmark::State& state)
 {
     if (!hasDisplay(state))
         return;
-    X11Keyboard keyboard;
-    Front front;
-    int serial = 0;
-    std::vector<double> off, on, added;
+    Rig rig;
+    auto& [keyboard, front, serial, times] = rig;
     for (auto _ : state) {
         const QString token = QStringLiteral("[%1]").arg(++serial);
         copyElsewhere(token);
@@ -172,20 +189,14 @@ void blockedPasteLatency(benchmark::State& state)
         keyboard.startTap([](const TappedKey&) {});
         const std::optional<double> onMs = pasteMs(front, next, true);
         keyboard.stopTap();
-        if (!offMs || !onMs) {
-            state.SkipWithError("the paste did not arrive");
+        if (!times.add(state, offMs, onMs))
             break;
-        }
-        off.push_back(*offMs);
-        on.push_back(*onMs);
-        added.push_back(*onMs - *offMs);
-        state.SetIterationTime(*onMs / 1000);
     }
-    state.counters["added_median_ms"] = median(added);
-    state.counters["on_median_ms"] = median(on);
-    state.counters["on_max_ms"] = on.empty() ? 0 : *std::max_element(on.cbegin(), on.cend());
-    std::printf("median arrival with the tap on while blocked: %.2f ms (target < 250 ms): %s\n", median(on),
-        median(on) < 250 ? "met" : "missed");
+    state.counters["added_median_ms"] = median(times.added);
+    state.counters["on_median_ms"] = median(times.on);
+    state.counters["on_max_ms"] = times.on.empty() ? 0 : *std::max_element(times.on.cbegin(), times.on.cend());
+    std::printf("median arrival with the tap on while blocked: %.2f ms (target < 250 ms): %s\n", median(times.on),
+        median(times.on) < 250 ? "met" : "missed");
 }
 
 BENCHMARK(blockedPasteLatency)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
