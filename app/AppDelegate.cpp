@@ -70,6 +70,8 @@ AppDelegate::~AppDelegate()
 
 void AppDelegate::launch()
 {
+    // Saving a long history must not hold up recording or the panel.
+    store_.saveInBackground();
     clipboard_ = std::make_unique<X11Pasteboard>();
     primary_ = std::make_unique<QtSelection>(QClipboard::Selection);
     workspace_ = std::make_unique<X11Workspace>();
