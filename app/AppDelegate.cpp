@@ -3,7 +3,8 @@
 #include "app/StatusMenu.h"
 #include "capture/Restorer.h"
 #include "capture/Watcher.h"
-#include "icon/AppIcon.h"
+#include "icon/TrayIcon.h"
+#include "platform/ColorScheme.h"
 #include "keys/HotKeys.h"
 #include "keys/KeyCombo.h"
 #include "keys/Shortcuts.h"
@@ -42,17 +43,6 @@ QKeySequence menuKeyOf(quint32 action)
     return combo ? combo->menuKey() : QKeySequence();
 }
 
-// The tray's monochrome image in the panel's text colour, greyed while paused.
-QIcon trayIcon(bool paused)
-{
-    const QPalette palette = QApplication::palette();
-    const QColor ink = palette.color(paused ? QPalette::Disabled : QPalette::Active, QPalette::WindowText);
-    QIcon icon;
-    for (qreal scale : {1.0, 2.0})
-        icon.addPixmap(QPixmap::fromImage(AppIcon::menuImage(scale, ink)));
-    return icon;
-}
-
 }  // namespace
 
 AppDelegate::AppDelegate(const QString& root, QObject* parent)
@@ -85,7 +75,9 @@ void AppDelegate::launch()
     // 1. The tray item; its menu is rebuilt each time it opens.
     menu_ = std::make_unique<QMenu>();
     connect(menu_.get(), &QMenu::aboutToShow, this, &AppDelegate::rebuildMenu);
-    status_ = new QSystemTrayIcon(trayIcon(false), this);
+    colorScheme_ = new ColorScheme(this);
+    connect(colorScheme_, &ColorScheme::changed, this, &AppDelegate::refreshStatus);
+    status_ = new QSystemTrayIcon(TrayIcon::icon(colorScheme_->preference(), false), this);
     status_->setToolTip(displayName);
     status_->setContextMenu(menu_.get());
     // A plain click opens the menu too, as a right click does.
@@ -149,7 +141,7 @@ void AppDelegate::toggleStack()
 void AppDelegate::refreshStatus()
 {
     const bool paused = Prefs::paused();
-    status_->setIcon(trayIcon(paused));
+    status_->setIcon(TrayIcon::icon(colorScheme_->preference(), paused));
     status_->setToolTip(paused ? QStringLiteral("はねぽクリップ（一時停止中）") : displayName);
 }
 
