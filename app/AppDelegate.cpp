@@ -43,6 +43,9 @@ QKeySequence menuKeyOf(quint32 action)
     return combo ? combo->menuKey() : QKeySequence();
 }
 
+// How long a tray that starts with the session may take to appear.
+constexpr std::chrono::milliseconds trayGrace(2500);
+
 }  // namespace
 
 AppDelegate::AppDelegate(const QString& root, QObject* parent)
@@ -86,6 +89,15 @@ void AppDelegate::launch()
             menu_->popup(QCursor::pos());
     });
     status_->show();
+    // Without a tray (stock GNOME, a bare window manager) the program would be
+    // invisible: once a session's tray has had time to start, say so once and
+    // put the tray's menu in the settings window.
+    QTimer::singleShot(trayGrace, this, [this] {
+        if (QSystemTrayIcon::isSystemTrayAvailable())
+            return;
+        openSettings();
+        settings_->offerMenu(menu_.get());
+    });
 
     // 2–3. Recording, feeding sequential paste.
     watcher_->onCapture = [this](const Clip& clip) { stack_->add(clip); };
