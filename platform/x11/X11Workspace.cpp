@@ -192,7 +192,7 @@ QIcon X11Workspace::icon(const QString& id)
 QList<AppIdentity> X11Workspace::installedApps()
 {
     QList<AppIdentity> apps;
-    for (const DesktopEntry& entry : entries_.all())
+    for (const DesktopEntry& entry : entries_.launchable())
         apps.append({entry.id, entry.name});
     return apps;
 }
