@@ -2,6 +2,8 @@
 // Japanese typesetting keeps at the end of the line before.
 #include "panel/LineBreaks.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,10 +35,10 @@ TEST(LineBreaksTest, ClosingMarksStayWithTheCharacterBefore)
 
 TEST(LineBreaksTest, KnowsTheMarksThatMayNotBeginALine)
 {
-    for (const QString& mark : {u"。", u"、", u"」", u"』", u"）", u"ー", u"っ", u"ャ", u"！", u"？", u"・", u"ゝ", u"々"}) {
+    for (const QString& mark : QStringList{QStringLiteral("。"), QStringLiteral("、"), QStringLiteral("」"), QStringLiteral("』"), QStringLiteral("）"), QStringLiteral("ー"), QStringLiteral("っ"), QStringLiteral("ャ"), QStringLiteral("！"), QStringLiteral("？"), QStringLiteral("・"), QStringLiteral("ゝ"), QStringLiteral("々")}) {
         EXPECT_FALSE(LineBreaks::mayBeginLine(QStringLiteral("あ") + mark, 1)) << mark.toStdString();
     }
-    for (const QString& start : {u"あ", u"「", u"漢", u"A"}) {
+    for (const QString& start : QStringList{QStringLiteral("あ"), QStringLiteral("「"), QStringLiteral("漢"), QStringLiteral("A")}) {
         EXPECT_TRUE(LineBreaks::mayBeginLine(QStringLiteral("あ") + start, 1)) << start.toStdString();
     }
 }
