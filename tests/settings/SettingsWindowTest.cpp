@@ -345,6 +345,8 @@ TEST_F(SettingsTest, openButtonsExplainWithoutBlocking)
         QMessageBox* box = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (box = window.findChild<QMessageBox*>()) && box->isVisible(); })) << button.toStdString();
         EXPECT_FALSE(box->text().isEmpty());
+        // Wide enough that the explanation reads in a few long lines, not a column.
+        EXPECT_GE(box->width(), 440);
         box->close();
         EXPECT_TRUE(waitUntil([&] { return !window.findChild<QMessageBox*>(); }));
     }
