@@ -17,7 +17,7 @@ const QString key = QStringLiteral("color-scheme");
 // Read answers a variant holding the value's variant; SettingChanged passes the value's.
 uint unwrap(QVariant value)
 {
-    while (value.canConvert<QDBusVariant>())
+    while (value.metaType() == QMetaType::fromType<QDBusVariant>())
         value = value.value<QDBusVariant>().variant();
     return value.toUInt();
 }
