@@ -276,12 +276,10 @@ void SettingsWindow::offerMenu(QMenu* menu)
     text->setWordWrap(true);
     // Wrapped text needs a width to take; the window's own is set by its content.
     text->setFixedWidth(330);
-    auto* button = new QToolButton(menuNote);
+    // A push button leaves room for its menu's arrow beside the title.
+    auto* button = new QPushButton(QStringLiteral("メニュー"), menuNote);
     button->setObjectName(QStringLiteral("menu"));
-    button->setText(QStringLiteral("メニュー"));
     button->setMenu(menu);
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     row->addWidget(new SymbolLabel(QStringLiteral("exclamationmark.triangle.fill"), 16, SystemColors::orange(), menuNote), 0, Qt::AlignTop);
     row->addWidget(text, 1);
     row->addWidget(button, 0, Qt::AlignVCenter);

@@ -114,7 +114,7 @@ TEST_F(SettingsTest, WithoutATrayTheWindowSaysSoAndHoldsTheTrayMenu)
     EXPECT_EQ(window.findChildren<QWidget*>(u"menuNote"_s).size(), 1);
     EXPECT_EQ(window.layout()->itemAt(0)->widget(), window.findChild<QWidget*>(u"menuNote"_s));
     EXPECT_TRUE(SettingsWindow::noTrayNote().contains(u"Ctrl+Alt+V"_s));
-    auto* button = control<QToolButton>(u"menu"_s);
+    auto* button = control<QPushButton>(u"menu"_s);
     EXPECT_EQ(button->menu(), &menu);
     window.show();
     EXPECT_TRUE(button->isVisible());
