@@ -28,7 +28,7 @@ QMap<QString, QString> symbolsInSources()
     static const QRegularExpression symbolLine(QStringLiteral(
         R"re([Ss]ymbol|[Ii]con\(|HoverButton\(|Chip\(|item\(|add\(|addSubmenu\(|smallButton\(|rowView\(|header\(|return \{)re"));
     static const QRegularExpression symbolFunction(QStringLiteral(R"re(^\S.*[Ss]ymbol\w*\()re"));
-    static const QRegularExpression notSymbol(QStringLiteral(R"re(^(org|com|net|io)\.|\.(json|desktop|conf|png|txt)$)re"));
+    static const QRegularExpression notSymbol(QStringLiteral(R"re(^(org|com|net|io)\.|\.(json|desktop|conf|ini|log|lock|tmp|sock|png|jpg|tiff|rtf|html|txt|xml)$)re"));
     // Words on such lines that name something else: object names, application ids.
     static const QStringList otherWords{QStringLiteral("add"), QStringLiteral("remove"), QStringLiteral("firefox")};
 
