@@ -100,8 +100,8 @@ TEST_F(PanelX11Test, WithoutACompositorTheCornersAreSquareAndPainted)
     ASSERT_FALSE(compositingActive());  // openbox alone composes nothing
     EXPECT_TRUE(strip.views().content->squareCorners());
     // What the display shows just inside the panel's top-left corner is its paper, not black.
-    const QRect frame = strip.views().panel->geometry();
     EXPECT_TRUE(waitUntil([&] {
+        const QRect frame = strip.views().panel->geometry();
         const QImage shown = QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), 4, 4).toImage();
         return qGray(shown.pixel(2, 2)) > 200;
     }));
