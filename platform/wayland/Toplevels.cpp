@@ -6,6 +6,8 @@
 
 #include <wayland-client.h>
 
+#include <algorithm>
+
 namespace {
 
 zwlr_foreign_toplevel_handle_v1* handleOf(wl_proxy* proxy)
@@ -38,7 +40,8 @@ void listen(wl_proxy* object, const Listener& listener, void* data)
 }  // namespace
 
 Toplevels::Toplevels(WaylandConnection& connection)
-    : manager_(connection.toplevelManager())
+    : connection_(connection)
+    , manager_(connection.toplevelManager())
 {
     if (!manager_)
         return;
@@ -61,6 +64,29 @@ std::optional<QString> Toplevels::activeAppId()
             return window.appId.isEmpty() ? std::nullopt : std::optional(window.appId);
     }
     return std::nullopt;
+}
+
+quint64 Toplevels::activeWindow()
+{
+    const std::lock_guard lock(mutex_);
+    for (const auto& [handle, window] : windows_) {
+        if (window.activated)
+            return reinterpret_cast<quintptr>(handle);
+    }
+    return 0;
+}
+
+void Toplevels::activate(quint64 window)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        const auto open = std::find_if(windows_.cbegin(), windows_.cend(),
+            [window](const auto& entry) { return reinterpret_cast<quintptr>(entry.first) == window; });
+        if (open == windows_.cend() || !connection_.seat())
+            return;
+        zwlr_foreign_toplevel_handle_v1_activate(handleOf(open->first), connection_.seat());
+    }
+    connection_.flush();
 }
 
 void Toplevels::toplevel(void* data, wl_proxy*, wl_proxy* handle)

@@ -11,6 +11,7 @@
 
 class WaylandConnection;
 struct wl_proxy;
+struct wl_seat;
 struct wl_array;
 
 class Toplevels final {
@@ -24,6 +25,10 @@ public:
     bool available() const { return manager_ != nullptr; }
     // The app id of the active window; none when no window is active or it has no id.
     std::optional<QString> activeAppId();
+    // The active window as a number that stays the same while it is open; 0 when none is active.
+    quint64 activeWindow();
+    // Asks the compositor to activate a window activeWindow() gave, if it is still open.
+    void activate(quint64 window);
 
 private:
     struct Window {
@@ -44,6 +49,7 @@ private:
     static void closed(void* data, wl_proxy* handle);
     static void parent(void* data, wl_proxy* handle, wl_proxy* parent);
 
+    WaylandConnection& connection_;
     wl_proxy* manager_ = nullptr;
     std::mutex mutex_;
     std::map<wl_proxy*, Window> windows_;

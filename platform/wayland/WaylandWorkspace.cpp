@@ -4,6 +4,13 @@
 
 #include <QGuiApplication>
 
+namespace {
+
+// X11 window ids fit in 32 bits: this bit tells a Wayland window from them.
+constexpr WindowHandle waylandWindow = WindowHandle(1) << 63;
+
+}  // namespace
+
 WaylandWorkspace::WaylandWorkspace(Toplevels& toplevels, Workspace& xwayland)
     : toplevels_(toplevels)
     , xwayland_(xwayland)
@@ -25,4 +32,20 @@ bool WaylandWorkspace::frontIsSelf()
         return true;
     const std::optional<QString> id = toplevels_.activeAppId();
     return id && (*id == QGuiApplication::desktopFileName() || *id == QGuiApplication::applicationName());
+}
+
+WindowHandle WaylandWorkspace::activeWindow()
+{
+    if (const WindowHandle x11 = xwayland_.activeWindow())
+        return x11;
+    const quint64 wayland = toplevels_.activeWindow();
+    return wayland ? (wayland | waylandWindow) : 0;
+}
+
+void WaylandWorkspace::activate(WindowHandle window)
+{
+    if (window & waylandWindow)
+        toplevels_.activate(window & ~waylandWindow);
+    else
+        xwayland_.activate(window);
 }

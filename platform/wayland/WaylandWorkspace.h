@@ -1,7 +1,8 @@
 // The desktop around the program in a Wayland session: the application in front
 // from the compositor's list of windows, where it has one (without it, no source
 // application is recorded). The program's own windows run through Xwayland, so
-// activating them, and the installed applications, are the X11 workspace's.
+// the installed applications and activating an Xwayland window are the X11
+// workspace's.
 #pragma once
 
 #include "platform/Workspace.h"
@@ -14,8 +15,9 @@ public:
 
     std::optional<AppIdentity> frontmost() override;
     bool frontIsSelf() override;
-    WindowHandle activeWindow() override { return xwayland_.activeWindow(); }
-    void activate(WindowHandle window) override { xwayland_.activate(window); }
+    // An Xwayland window by its X11 id, a Wayland one by a number marked as such.
+    WindowHandle activeWindow() override;
+    void activate(WindowHandle window) override;
 
     bool isInstalled(const QString& id) override { return xwayland_.isInstalled(id); }
     std::optional<QString> displayName(const QString& id) override { return xwayland_.displayName(id); }

@@ -1,0 +1,102 @@
+// Real programs in the test's sway session: wl-clipboard's copying and pasting
+// clients, wtype's keystrokes, another clipboard client of our own that offers
+// any types, and the Qt text field as a Wayland-native window in front.
+#pragma once
+
+#include "support/Wait.h"
+
+#include "platform/wayland/WaylandSession.h"
+
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// Runs a client to its end; its standard output.
+inline QByteArray run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!waitUntil([&] { return process.state() == QProcess::NotRunning; }))
+        ADD_FAILURE() << program.toStdString() << " did not finish";
+    return process.readAllStandardOutput();
+}
+
+// wl-copy forks and keeps serving until another copy replaces it: its output is never read.
+inline void wlCopy(const QString& text)
+{
+    QProcess copy;
+    copy.setStandardOutputFile(QProcess::nullDevice());
+    copy.setStandardErrorFile(QProcess::nullDevice());
+    copy.start(QStringLiteral("wl-copy"), {text});
+    if (!waitUntil([&] { return copy.state() == QProcess::NotRunning; }))
+        ADD_FAILURE() << "wl-copy did not fork";
+}
+
+inline QByteArray wlPaste(const QStringList& arguments)
+{
+    return run(QStringLiteral("wl-paste"), arguments);
+}
+
+// Ctrl+V on a keyboard of wtype's own.
+inline void typeCtrlV()
+{
+    run(QStringLiteral("wtype"), {QStringLiteral("-M"), QStringLiteral("ctrl"), QStringLiteral("v"), QStringLiteral("-m"),
+                                     QStringLiteral("ctrl")});
+}
+
+// Another program's copy in several types at once, served from a connection of its own.
+class Copier {
+public:
+    explicit Copier(const QList<std::pair<QString, QByteArray>>& contents)
+    {
+        QStringList mimes;
+        for (const auto& [mime, bytes] : contents) {
+            mimes.append(mime);
+            contents_.insert(mime, bytes);
+        }
+        session_.clipboard().onSend = [this](const QString& mime, int fd) {
+            session_.connection().send(fd, contents_.value(mime));
+        };
+        session_.start();
+        session_.clipboard().offer(mimes);
+    }
+
+private:
+    WaylandSession session_;
+    QHash<QString, QByteArray> contents_;
+};
+
+// The paste target as a Wayland window; what it shows comes from the file it keeps.
+class NativeField {
+public:
+    NativeField()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        process.setProcessEnvironment(environment);
+        process.start(qEnvironmentVariable("HANEPO_TEST_BIN") + QStringLiteral("/paste_target"), {file()});
+        EXPECT_TRUE(waitUntil([&] { return QFile::exists(file()); })) << "the field did not take the keyboard";
+    }
+    ~NativeField()
+    {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+
+    QString file() const { return dir.filePath(QStringLiteral("text")); }
+    QString text() const
+    {
+        QFile in(file());
+        return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
+    }
+    bool shows(const QString& expected) const
+    {
+        return waitUntil([&] { return text() == expected; });
+    }
+
+    QTemporaryDir dir;
+    QProcess process;
+};
