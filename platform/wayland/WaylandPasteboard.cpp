@@ -52,9 +52,14 @@ void WaylandPasteboard::changedElsewhere(bool empty)
 
 void WaylandPasteboard::serve(const QString& mime, int fd)
 {
-    if (sincePublished_.isValid() && sincePublished_.elapsed() >= graceMs && onPasteRead)
+    if (!justTaken() && onPasteRead)
         onPasteRead();
     connection_.send(fd, served(mime));
+}
+
+bool WaylandPasteboard::justTaken() const
+{
+    return publishPending_ || (sincePublished_.isValid() && sincePublished_.elapsed() < graceMs);
 }
 
 QByteArray WaylandPasteboard::served(const QString& mime) const

@@ -50,6 +50,9 @@ public:
     // outside the grace period: a paste. It runs before the read is answered, so
     // what it writes is what that paste gets.
     std::function<void()> onPasteRead;
+    // True while reads are not counted as pastes: we are about to take the
+    // clipboard, or took it less than graceMs ago.
+    bool justTaken() const;
 
 private:
     void changedElsewhere(bool empty);

@@ -134,6 +134,8 @@ TEST_F(WaylandClipboardTest, ThreeSequentialPastesGiveThreeClipsInOrder)
 
     QString expected;
     for (const char* text : {"ONE", "TWO", "THREE"}) {
+        // A person's pastes come further apart than the reads a compositor makes of a new clipboard.
+        ASSERT_TRUE(waitUntil([&] { return !clipboard.justTaken(); }));
         typeCtrlV();
         expected += QString::fromLatin1(text);
         ASSERT_TRUE(field.shows(expected)) << field.text().toStdString();
