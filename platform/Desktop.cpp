@@ -30,10 +30,9 @@ Desktop::Desktop()
         waylandWorkspace_ = std::make_unique<WaylandWorkspace>(session_->toplevels(), *x11Workspace_);
         workspace_ = waylandWorkspace_.get();
     }
-    if (session_->keyboard().available())
-        keyboard_ = std::make_unique<WaylandKeyboard>(session_->keyboard(), *clipboard);
-    else
-        keyboard_ = std::make_unique<X11Keyboard>();
+    // Without a virtual keyboard nothing can type into a Wayland window (XTEST reaches
+    // Xwayland ones only): the keyboard then says so, and the clip waits on the clipboard.
+    keyboard_ = std::make_unique<WaylandKeyboard>(session_->keyboard(), *clipboard);
     clipboard_ = std::move(clipboard);
     session_->start();
 }

@@ -1,8 +1,8 @@
 // The system parts for the session the program runs in, chosen once at start,
 // each capability on its own: in a Wayland session whose compositor offers
 // data-control, the clipboard goes through it, the front application through
-// its window list and the paste keystroke through a virtual keyboard, where it
-// offers those. Everything else (X11 sessions, and desktops such as GNOME that
+// its window list where it offers one, and the paste keystroke through a virtual
+// keyboard where it offers one. Everything else (X11 sessions, and desktops such as GNOME that
 // bridge Wayland copies to Xwayland) goes through X11 exactly as before.
 #pragma once
 
