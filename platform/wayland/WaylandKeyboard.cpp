@@ -26,6 +26,7 @@ bool WaylandKeyboard::trusted()
 void WaylandKeyboard::postPaste()
 {
     keys_.typePaste();
+    sinceOwnPaste_.start();
 }
 
 void WaylandKeyboard::beep()
@@ -37,8 +38,11 @@ bool WaylandKeyboard::startTap(std::function<void(const TappedKey&)> onKey)
 {
     if (!clipboard_.connected())
         return false;
-    clipboard_.onPasteRead = [onKey = std::move(onKey)] {
-        onKey(TappedKey{.key = VirtualKey::v, .flags = ModifierFlag::command});
+    clipboard_.onPasteRead = [this, onKey = std::move(onKey)] {
+        // The read our own keystroke causes (a paste from the panel) is not one of the user's.
+        const bool own = sinceOwnPaste_.isValid() && sinceOwnPaste_.elapsed() < ownPasteMs;
+        sinceOwnPaste_.invalidate();
+        onKey(TappedKey{.key = VirtualKey::v, .flags = ModifierFlag::command, .own = own});
     };
     return true;
 }

@@ -5,6 +5,8 @@
 
 #include "platform/Keyboard.h"
 
+#include <QElapsedTimer>
+
 class VirtualKeyboard;
 class WaylandPasteboard;
 
@@ -22,7 +24,12 @@ public:
     void stopTap() override;
     bool tapSeesReads() const override { return true; }
 
+    // How long after typing our own paste keystroke the next paste read is taken
+    // to be its own, not the user's.
+    static constexpr int ownPasteMs = 1000;
+
 private:
     VirtualKeyboard& keys_;
     WaylandPasteboard& clipboard_;
+    QElapsedTimer sinceOwnPaste_;
 };

@@ -144,4 +144,22 @@ TEST_F(WaylandClipboardTest, ThreeSequentialPastesGiveThreeClipsInOrder)
     EXPECT_TRUE(waitUntil([&] { return !stack.on(); })) << "it ends by itself after the last clip";
 }
 
+TEST_F(WaylandClipboardTest, APasteOfTheProgramsOwnDoesNotAdvanceSequentialPaste)
+{
+    const NativeField field;
+    Stack stack(paster);
+    watcher.onCapture = [&stack](const Clip& clip) { stack.add(clip); };
+    wlCopy(QStringLiteral("架空のパネルから"));
+    ASSERT_TRUE(recorded(QStringLiteral("架空のパネルから")));
+    const Clip fromPanel = sandbox.store.clips().first();
+    ASSERT_TRUE(stack.start());
+    wlCopy(QStringLiteral("ONE"));
+    ASSERT_TRUE(recorded(QStringLiteral("ONE")));
+
+    ASSERT_TRUE(waitUntil([&] { return !clipboard.justTaken(); }));
+    paster.paste(fromPanel, PasteMode::normal());
+    ASSERT_TRUE(field.shows(QStringLiteral("架空のパネルから"))) << field.text().toStdString();
+    EXPECT_EQ(stack.index(), 0);
+}
+
 }  // namespace
