@@ -39,6 +39,13 @@ struct Rig {
 
     WaylandSession other;
     QByteArray copied;
+
+    // No event may reach the pasteboard or the copied bytes once they go.
+    ~Rig()
+    {
+        session.connection().stop();
+        other.connection().stop();
+    }
 };
 Rig* rig = nullptr;
 

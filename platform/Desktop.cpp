@@ -39,7 +39,10 @@ Desktop::Desktop()
 
 Desktop::~Desktop()
 {
-    // The keyboard and clipboard listen on the session: they go first.
+    // The keyboard and clipboard listen on the session: no event may reach them
+    // once they start going.
+    if (session_)
+        session_->connection().stop();
     keyboard_.reset();
     clipboard_.reset();
     waylandWorkspace_.reset();

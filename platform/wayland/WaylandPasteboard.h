@@ -18,7 +18,8 @@ class WaylandConnection;
 class WaylandPasteboard final : public QObject, public Pasteboard {
     Q_OBJECT
 public:
-    // Listens on the session's clipboard; make it before the session starts.
+    // Listens on the session's clipboard: make it before the session starts, and
+    // stop the session's connection before it goes.
     WaylandPasteboard(DataControl& selection, WaylandConnection& connection, QObject* parent = nullptr);
     ~WaylandPasteboard() override;
 

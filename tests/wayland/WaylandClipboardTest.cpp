@@ -26,6 +26,7 @@ protected:
         session.start();
         watcher.start();
     }
+    ~WaylandClipboardTest() override { session.connection().stop(); }
 
     bool recorded(const QString& text)
     {

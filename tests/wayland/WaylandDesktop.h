@@ -65,8 +65,9 @@ public:
     }
 
 private:
-    WaylandSession session_;
     QHash<QString, QByteArray> contents_;
+    // Declared last: its thread, which reads the contents, stops first.
+    WaylandSession session_;
 };
 
 // The paste target as a Wayland window; what it shows comes from the file it keeps.
