@@ -2,6 +2,8 @@
 // clip being in the saved history, with the watcher in the real event loop; and
 // what an idle tick (nothing copied) costs. Needs an X display with a window
 // manager, e.g.: tests/support/run-x11.sh build/bench/capture_bench
+#include "CaptureClock.h"
+
 #include "capture/Watcher.h"
 #include "platform/x11/X11Pasteboard.h"
 #include "platform/x11/X11Workspace.h"
@@ -14,7 +16,6 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -55,22 +56,8 @@ void captureLatency(benchmark::State& state)
 
         QElapsedTimer clock;
         clock.start();
-        QEventLoop loop;
-        double seconds = -1;
-        rig->watcher.onCapture = [&](const Clip& clip) {
-            if (clip.text.toUtf8() != text)
-                return;
-            seconds = double(clock.nsecsElapsed()) / 1e9;
-            loop.quit();
-        };
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        loop.exec();
-        rig->watcher.onCapture = nullptr;
-        if (seconds < 0) {
-            state.SkipWithError("a copy was not recorded within 5 s");
+        if (!recordIteration(state, secondsUntilRecorded(rig->watcher, text, clock)))
             break;
-        }
-        state.SetIterationTime(seconds);
     }
     state.SetLabel("target: median <= 30 ms, max <= 350 ms");
 }

@@ -3,6 +3,8 @@
 // starts exactly at the copy) to the clip being in the saved history, with the
 // watcher in the real event loop. Needs a compositor with data-control, e.g.:
 // tests/support/run-sway.sh build/bench/wayland_capture_bench
+#include "CaptureClock.h"
+
 #include "capture/Watcher.h"
 #include "platform/MemoryWorkspace.h"
 #include "platform/wayland/WaylandPasteboard.h"
@@ -12,11 +14,9 @@
 #include "store/Store.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -62,23 +62,8 @@ void captureLatency(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         rig->other.clipboard().offer({QStringLiteral("text/plain;charset=utf-8")});
-
-        QEventLoop loop;
-        double seconds = -1;
-        rig->watcher.onCapture = [&](const Clip& clip) {
-            if (clip.text.toUtf8() != rig->copied)
-                return;
-            seconds = double(clock.nsecsElapsed()) / 1e9;
-            loop.quit();
-        };
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        loop.exec();
-        rig->watcher.onCapture = nullptr;
-        if (seconds < 0) {
-            state.SkipWithError("a copy was not recorded within 5 s");
+        if (!recordIteration(state, secondsUntilRecorded(rig->watcher, rig->copied, clock)))
             break;
-        }
-        state.SetIterationTime(seconds);
     }
     state.SetLabel("target: median <= 30 ms, max <= 350 ms");
 }

@@ -64,13 +64,9 @@ bool WaylandPasteboard::justTaken() const
 
 QByteArray WaylandPasteboard::served(const QString& mime) const
 {
-    for (const QString& type : types_) {
-        const auto it = data_.constFind(type);
-        const std::optional<QByteArray> bytes = it == data_.cend() ? std::nullopt : std::optional(*it);
-        for (const SelectionTargets::Offer& offer : SelectionTargets::offers(type, bytes)) {
-            if (offer.target == mime)
-                return offer.bytes.value_or(QByteArray());
-        }
+    for (const SelectionTargets::Offer& offer : heldOffers()) {
+        if (offer.target == mime)
+            return offer.bytes.value_or(QByteArray());
     }
     return {};
 }
@@ -155,8 +151,8 @@ QStringList WaylandPasteboard::types()
 std::optional<QString> WaylandPasteboard::string()
 {
     if (wrote_) {
-        const auto it = data_.constFind(PasteboardType::string);
-        return it == data_.cend() ? std::nullopt : std::optional(QString::fromUtf8(*it));
+        const std::optional<QByteArray> text = held(PasteboardType::string);
+        return text ? std::optional(QString::fromUtf8(*text)) : std::nullopt;
     }
     if (const QMimeData* mime = inProcess())
         return mime->hasText() ? std::optional(mime->text()) : std::nullopt;
@@ -169,10 +165,8 @@ std::optional<QString> WaylandPasteboard::string()
 
 std::optional<QByteArray> WaylandPasteboard::data(const QString& type)
 {
-    if (wrote_) {
-        const auto it = data_.constFind(type);
-        return it == data_.cend() ? std::nullopt : std::optional(*it);
-    }
+    if (wrote_)
+        return held(type);
     if (const QMimeData* mime = inProcess()) {
         for (const QString& format : SelectionTargets::readable(type)) {
             if (mime->hasFormat(format))
@@ -193,12 +187,11 @@ void WaylandPasteboard::take()
 {
     ++count_;
     wrote_ = true;
-    publishSoon();
+    added();
 }
 
-void WaylandPasteboard::publishSoon()
+void WaylandPasteboard::added()
 {
-    // One write is several calls (clear, then each type): the compositor is told once, when they are done.
     if (!publishPending_) {
         publishPending_ = true;
         QTimer::singleShot(0, this, &WaylandPasteboard::publish);
@@ -211,64 +204,9 @@ void WaylandPasteboard::publish()
     if (!wrote_)
         return;
     QStringList mimes;
-    for (const QString& type : std::as_const(types_)) {
-        for (const SelectionTargets::Offer& offer : SelectionTargets::offers(type, std::nullopt))
-            mimes.append(offer.target);
-    }
+    for (const SelectionTargets::Offer& offer : heldOffers())
+        mimes.append(offer.target);
     selection_.offer(mimes);
     sincePublished_.start();
 }
 
-void WaylandPasteboard::put(const QString& type, const QByteArray& bytes)
-{
-    // Adds to what we just wrote; if another client took the clipboard meanwhile, this starts a new write.
-    const bool adding = wrote_;
-    if (!adding) {
-        types_.clear();
-        data_.clear();
-    }
-    if (!types_.contains(type))
-        types_.append(type);
-    data_.insert(type, bytes);
-    if (adding)
-        publishSoon();
-    else
-        take();
-}
-
-void WaylandPasteboard::clearContents()
-{
-    types_.clear();
-    data_.clear();
-    take();
-}
-
-void WaylandPasteboard::declareTypes(const QStringList& types)
-{
-    types_ = types;
-    types_.removeDuplicates();
-    data_.clear();
-    take();
-}
-
-void WaylandPasteboard::setString(const QString& text)
-{
-    put(PasteboardType::string, text.toUtf8());
-}
-
-void WaylandPasteboard::setData(const QByteArray& bytes, const QString& type)
-{
-    put(type, bytes);
-}
-
-void WaylandPasteboard::writeFileURLs(const QStringList& paths)
-{
-    put(PasteboardType::fileURL, Representation::uriList(paths));
-}
-
-void WaylandPasteboard::writeImage(const QImage& image)
-{
-    const QByteArray png = Representation::png(image);
-    if (!png.isEmpty())
-        put(PasteboardType::png, png);
-}

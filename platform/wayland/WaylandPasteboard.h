@@ -4,18 +4,17 @@
 // offered by this process and outlives nobody's window.
 #pragma once
 
-#include "platform/Pasteboard.h"
+#include "platform/HeldPasteboard.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QObject>
 
 class DataControl;
 class QMimeData;
 class WaylandConnection;
 
-class WaylandPasteboard final : public QObject, public Pasteboard {
+class WaylandPasteboard final : public QObject, public HeldPasteboard {
     Q_OBJECT
 public:
     // Listens on the session's clipboard: make it before the session starts, and
@@ -40,13 +39,6 @@ public:
     std::optional<QByteArray> data(const QString& type) override;
     std::optional<QStringList> fileURLs() override;
 
-    void clearContents() override;
-    void setString(const QString& text) override;
-    void setData(const QByteArray& bytes, const QString& type) override;
-    void writeFileURLs(const QStringList& paths) override;
-    void writeImage(const QImage& image) override;
-    void declareTypes(const QStringList& types) override;
-
     // Told, from the event loop, each time another client reads what we offer
     // outside the grace period: a paste. It runs before the read is answered, so
     // what it writes is what that paste gets.
@@ -65,19 +57,19 @@ private:
     std::optional<QByteArray> fetch(const QString& type, QString* readAs = nullptr);
     std::optional<QByteArray> receive(const QString& mime, QDeadlineTimer deadline);
 
-    void take();
-    void put(const QString& type, const QByteArray& bytes);
-    void publishSoon();
+    bool holding() override { return wrote_; }
+    void take() override;
+    // One write is several calls (clear, then each type): the compositor is told
+    // once, when they are done.
+    void added() override;
     void publish();
 
     DataControl& selection_;
     WaylandConnection& connection_;
 
     qint64 count_ = 0;
-    // What this program wrote last, by type in the order given, while it holds the clipboard.
+    // Whether what this program wrote last is still the clipboard's contents.
     bool wrote_ = false;
-    QStringList types_;
-    QHash<QString, QByteArray> data_;
     bool publishPending_ = false;
     QElapsedTimer sincePublished_;
 

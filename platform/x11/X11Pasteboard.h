@@ -3,7 +3,7 @@
 // (XFixes reports each) and once for every write of ours, at the write.
 #pragma once
 
-#include "platform/Pasteboard.h"
+#include "platform/HeldPasteboard.h"
 #include "platform/x11/SelectionOwner.h"
 #include "platform/x11/SelectionReader.h"
 
@@ -15,7 +15,7 @@
 class QMimeData;
 class QSocketNotifier;
 
-class X11Pasteboard final : public QObject, public Pasteboard {
+class X11Pasteboard final : public QObject, public HeldPasteboard {
     Q_OBJECT
 public:
     explicit X11Pasteboard(QObject* parent = nullptr);
@@ -37,13 +37,6 @@ public:
     std::optional<QByteArray> data(const QString& type) override;
     std::optional<QStringList> fileURLs() override;
 
-    void clearContents() override;
-    void setString(const QString& text) override;
-    void setData(const QByteArray& bytes, const QString& type) override;
-    void writeFileURLs(const QStringList& paths) override;
-    void writeImage(const QImage& image) override;
-    void declareTypes(const QStringList& types) override;
-
 private:
     // Handles every event the server has sent so far, without waiting.
     void pump();
@@ -58,8 +51,9 @@ private:
     std::optional<SelectionReader::Reply> fetch(const QString& type);
     QDeadlineTimer budget();
 
-    void take();
-    void put(const QString& type, const QByteArray& bytes);
+    bool holding() override { return ownsContents(); }
+    void take() override;
+    void added() override;
     QList<SelectionOwner::Offer> offers();
 
     std::unique_ptr<Xcb> xcb_;
@@ -71,9 +65,6 @@ private:
 
     qint64 count_ = 0;
     bool wrote_ = false;
-    // What this program wrote last, by type in the order given.
-    QStringList types_;
-    QHash<QString, QByteArray> data_;
 
     // Reading one change of another client: the time spent waiting, and its targets.
     qint64 readCount_ = -1;

@@ -2,6 +2,7 @@
 // the command-line clients that copy and type.
 #pragma once
 
+#include "Run.h"
 #include "Wait.h"
 
 #include <QFile>
@@ -11,15 +12,10 @@
 
 #include <gtest/gtest.h>
 
-// Runs a command to its end; its standard output, trimmed. Events are handled
-// meanwhile, so a key grab of this process is answered while xdotool types.
+// Runs a command to its end; its standard output, trimmed.
 inline QString run(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!waitUntil([&] { return process.state() == QProcess::NotRunning; }))
-        ADD_FAILURE() << program.toStdString() << " did not finish";
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    return QString::fromUtf8(runToEnd(program, arguments)).trimmed();
 }
 
 inline QString activeWindowName()

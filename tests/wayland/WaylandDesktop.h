@@ -3,6 +3,7 @@
 // any types, and the Qt text field as a Wayland-native window in front.
 #pragma once
 
+#include "support/Run.h"
 #include "support/Wait.h"
 
 #include "platform/wayland/WaylandSession.h"
@@ -13,16 +14,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-// Runs a client to its end; its standard output.
-inline QByteArray run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!waitUntil([&] { return process.state() == QProcess::NotRunning; }))
-        ADD_FAILURE() << program.toStdString() << " did not finish";
-    return process.readAllStandardOutput();
-}
 
 // wl-copy forks and keeps serving until another copy replaces it: its output is never read.
 inline void wlCopy(const QString& text)
@@ -37,13 +28,13 @@ inline void wlCopy(const QString& text)
 
 inline QByteArray wlPaste(const QStringList& arguments)
 {
-    return run(QStringLiteral("wl-paste"), arguments);
+    return runToEnd(QStringLiteral("wl-paste"), arguments);
 }
 
 // Ctrl+V on a keyboard of wtype's own.
 inline void typeCtrlV()
 {
-    run(QStringLiteral("wtype"), {QStringLiteral("-M"), QStringLiteral("ctrl"), QStringLiteral("v"), QStringLiteral("-m"),
+    runToEnd(QStringLiteral("wtype"), {QStringLiteral("-M"), QStringLiteral("ctrl"), QStringLiteral("v"), QStringLiteral("-m"),
                                      QStringLiteral("ctrl")});
 }
 
