@@ -10,6 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 // Seconds on the clock when the clip of this text is recorded; -1 after 5 s without.
 inline double secondsUntilRecorded(Watcher& watcher, const QByteArray& text, const QElapsedTimer& clock)
 {
@@ -36,4 +39,17 @@ inline bool recordIteration(benchmark::State& state, double seconds)
     }
     state.SetIterationTime(seconds);
     return true;
+}
+
+// How a capture-latency benchmark runs: 50 copies, each timed by hand, reported
+// as their median and maximum in milliseconds.
+inline void captureLatencyRuns(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(50)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("max",
+            [](const std::vector<double>& values) { return *std::max_element(values.cbegin(), values.cend()); })
+        ->Unit(benchmark::kMillisecond);
 }

@@ -19,7 +19,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -34,11 +33,6 @@ struct Rig {
     Watcher watcher{store, pb, workspace};
 };
 Rig* rig = nullptr;
-
-double maximum(const std::vector<double>& values)
-{
-    return *std::max_element(values.cbegin(), values.cend());
-}
 
 void captureLatency(benchmark::State& state)
 {
@@ -61,13 +55,7 @@ void captureLatency(benchmark::State& state)
     }
     state.SetLabel("target: median <= 30 ms, max <= 350 ms");
 }
-BENCHMARK(captureLatency)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(50)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("max", maximum)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(captureLatency)->Apply(captureLatencyRuns);
 
 void idleTick(benchmark::State& state)
 {

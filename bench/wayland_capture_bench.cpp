@@ -20,7 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -49,11 +48,6 @@ struct Rig {
 };
 Rig* rig = nullptr;
 
-double maximum(const std::vector<double>& values)
-{
-    return *std::max_element(values.cbegin(), values.cend());
-}
-
 void captureLatency(benchmark::State& state)
 {
     static int copies = 0;
@@ -67,13 +61,7 @@ void captureLatency(benchmark::State& state)
     }
     state.SetLabel("target: median <= 30 ms, max <= 350 ms");
 }
-BENCHMARK(captureLatency)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(50)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("max", maximum)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(captureLatency)->Apply(captureLatencyRuns);
 
 }  // namespace
 

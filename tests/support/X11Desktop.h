@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Run.h"
+#include "ShownText.h"
 #include "Wait.h"
 
 #include <QFile>
@@ -41,7 +42,7 @@ inline void copyWithXclip(const QString& text, const QString& selection = QStrin
 
 // A program of the tests whose window is in front, and what it shows, read from
 // the file it keeps up to date.
-class FrontApp {
+class FrontApp : public ShownText {
 public:
     // The paste-target text field.
     FrontApp() { start(QStringLiteral(PASTE_TARGET), {file()}, QStringLiteral("paste-target")); }
@@ -59,16 +60,6 @@ public:
         process.waitForFinished(5000);
     }
 
-    QString file() const { return dir.filePath(QStringLiteral("text")); }
-    QString text() const
-    {
-        QFile in(file());
-        return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
-    }
-    bool shows(const QString& expected, int timeoutMs = 10000) const
-    {
-        return waitUntil([&] { return text() == expected; }, timeoutMs);
-    }
     bool inFront() const { return activeWindowName() == title; }
 
 private:
@@ -80,7 +71,6 @@ private:
             << program.toStdString() << " did not come to the front";
     }
 
-    QTemporaryDir dir;
     QProcess process;
     QString title;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/Run.h"
+#include "support/ShownText.h"
 #include "support/Wait.h"
 
 #include "platform/wayland/WaylandSession.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ private:
 };
 
 // The paste target as a Wayland window; what it shows comes from the file it keeps.
-class NativeField {
+class NativeField : public ShownText {
 public:
     NativeField()
     {
@@ -78,17 +78,5 @@ public:
         process.waitForFinished(5000);
     }
 
-    QString file() const { return dir.filePath(QStringLiteral("text")); }
-    QString text() const
-    {
-        QFile in(file());
-        return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
-    }
-    bool shows(const QString& expected) const
-    {
-        return waitUntil([&] { return text() == expected; });
-    }
-
-    QTemporaryDir dir;
     QProcess process;
 };
