@@ -14,6 +14,7 @@
 #include "platform/wayland/WaylandPasteboard.h"
 #include "platform/wayland/WaylandSession.h"
 #include "platform/wayland/WaylandWorkspace.h"
+#include "store/Prefs.h"
 
 namespace {
 
@@ -108,13 +109,30 @@ TEST_F(WaylandClipboardTest, TheClipboardOutlivesTheProgramThatCopied)
     EXPECT_EQ(sandbox.store.clips().size(), 1);
 }
 
-TEST_F(WaylandClipboardTest, AClipIsPastedIntoANativeField)
+TEST_F(WaylandClipboardTest, CopiesAreAttributedToTheWindowInFrontAndAnIgnoredOnesAreNot)
 {
     const NativeField field;
     ASSERT_TRUE(waitUntil([&] { return workspace.frontmost().has_value(); }));
     EXPECT_EQ(workspace.frontmost()->id, QStringLiteral("paste_target"));
     EXPECT_FALSE(workspace.frontIsSelf());
 
+    wlCopy(QStringLiteral("架空の前面からの写し"));
+    ASSERT_TRUE(recorded(QStringLiteral("架空の前面からの写し")));
+    EXPECT_EQ(sandbox.store.clips().first().app, QStringLiteral("paste_target"));
+
+    Prefs::setIgnored({QStringLiteral("paste_target")});
+    const qint64 before = clipboard.changeCount();
+    wlCopy(QStringLiteral("架空の無視される写し"));
+    ASSERT_TRUE(waitUntil([&] { return clipboard.changeCount() > before; }));
+    Prefs::setIgnored({});
+    wlCopy(QStringLiteral("架空の次の写し"));
+    ASSERT_TRUE(recorded(QStringLiteral("架空の次の写し")));
+    EXPECT_FALSE(sandbox.texts().contains(QStringLiteral("架空の無視される写し")));
+}
+
+TEST_F(WaylandClipboardTest, AClipIsPastedIntoANativeField)
+{
+    const NativeField field;
     wlCopy(QStringLiteral("架空の貼る文"));
     ASSERT_TRUE(recorded(QStringLiteral("架空の貼る文")));
     paster.paste(sandbox.store.clips().first(), PasteMode::normal());
