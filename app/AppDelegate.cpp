@@ -53,9 +53,9 @@ QIcon trayIcon(bool paused)
 
 }  // namespace
 
-AppDelegate::AppDelegate(const QString& root, QObject* parent)
+AppDelegate::AppDelegate(const QString& root, std::optional<QString> unusable, QObject* parent)
     : QObject(parent)
-    , store_(root)
+    , store_(root, std::move(unusable))
     , badge_(std::make_unique<StackBadge>())
 {
 }
@@ -82,7 +82,6 @@ void AppDelegate::launch()
     menu_ = std::make_unique<QMenu>();
     connect(menu_.get(), &QMenu::aboutToShow, this, &AppDelegate::rebuildMenu);
     status_ = new QSystemTrayIcon(trayIcon(false), this);
-    status_->setToolTip(displayName);
     status_->setContextMenu(menu_.get());
     // A plain click opens the menu too, as a right click does.
     connect(status_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -108,14 +107,14 @@ void AppDelegate::launch()
     // 8. Qt's text fields bring the standard editing keys (Ctrl+Z, Ctrl+X, ...) themselves.
     // 9.
     refreshStatus();
-    // 10.
-    if (store_.loadFailed()) {
-        QMessageBox alert(QMessageBox::Warning, QStringLiteral("履歴を読めませんでした"),
-            QStringLiteral("履歴を読めませんでした"));
-        alert.setInformativeText(QStringLiteral("壊れたファイルは clips.corrupt-…json として横に残しました。新しい履歴から始めます。"));
-        alert.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        alert.exec();
+    // 10. The damaged document was moved aside; when even that failed, or the
+    // folder cannot be used at all, the alert says that nothing is being saved.
+    if (store_.loadFailed() && store_.corruptName()) {
+        showAlert(QStringLiteral("履歴を読めませんでした"),
+            QStringLiteral("壊れたファイルは clips.corrupt-…json として横に残しました。新しい履歴から始めます。"));
     }
+    if (const auto& reason = store_.unsavedReason())
+        showAlert(QStringLiteral("履歴を保存できません"), *reason + QStringLiteral("\nコピーは記録しますが、終了すると消えます。"));
     // 11–12. Prune now and every hour.
     purge();
     purgeTimer_ = new QTimer(this);
@@ -132,6 +131,14 @@ void AppDelegate::launch()
     warmUp->start(0);
 }
 
+void AppDelegate::showAlert(const QString& message, const QString& details)
+{
+    QMessageBox alert(QMessageBox::Warning, message, message);
+    alert.setInformativeText(details);
+    alert.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    alert.exec();
+}
+
 void AppDelegate::purge()
 {
     store_.purge(Clock::now(), true);
@@ -146,7 +153,11 @@ void AppDelegate::refreshStatus()
 {
     const bool paused = Prefs::paused();
     status_->setIcon(trayIcon(paused));
-    status_->setToolTip(paused ? QStringLiteral("はねぽクリップ（一時停止中）") : displayName);
+    QString tip = paused ? QStringLiteral("はねぽクリップ（一時停止中）") : displayName;
+    // Kept in sight for the whole session, not only in the alert at launch.
+    if (store_.unsavedReason())
+        tip += QStringLiteral("\n履歴を保存していません");
+    status_->setToolTip(tip);
 }
 
 void AppDelegate::confirmClear()

@@ -26,8 +26,10 @@ class QtSelection;
 class AppDelegate final : public QObject {
     Q_OBJECT
 public:
-    // Opens the history at `root`; nothing else starts before launch().
-    explicit AppDelegate(const QString& root = Store::defaultRoot(), QObject* parent = nullptr);
+    // Opens the history at `root`, or keeps it in memory only when the folder is
+    // `unusable` (the reason); nothing else starts before launch().
+    explicit AppDelegate(const QString& root = Store::defaultRoot(), std::optional<QString> unusable = std::nullopt,
+        QObject* parent = nullptr);
     ~AppDelegate() override;
 
     // The launch sequence: tray item, recording, the panel, sequential paste,
@@ -44,6 +46,7 @@ public:
 private:
     void rebuildMenu();
     void purge();
+    static void showAlert(const QString& message, const QString& details);
 
     Store store_;
     std::unique_ptr<StackBadge> badge_;

@@ -1,5 +1,7 @@
 #include "app/Debug.h"
 
+#include "store/Store.h"
+
 #include <QFile>
 
 #include <charconv>
@@ -15,9 +17,11 @@ bool on()
 
 void log(const QString& message)
 {
+    // Only with the history folder named in the environment; set but empty, that
+    // is the default folder, as for the history itself.
     if (!on() || !qEnvironmentVariableIsSet("HANEPO_CLIP_DIR"))
         return;
-    const QString folder = qEnvironmentVariable("HANEPO_CLIP_DIR");
+    const QString folder = Store::defaultRoot();
 
     using namespace std::chrono;
     const double seconds = duration<double>(system_clock::now().time_since_epoch()).count();
@@ -28,7 +32,7 @@ void log(const QString& message)
 
     // Appends, creating the file on first use; a missing folder is never created.
     QFile file(folder + QStringLiteral("/debug.log"));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         file.write(line);
 }
 

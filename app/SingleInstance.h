@@ -3,11 +3,11 @@
 // private local socket; a later start asks it to toggle its panel instead.
 #pragma once
 
-#include <QLockFile>
 #include <QObject>
+#include <QString>
 
 #include <functional>
-#include <memory>
+#include <optional>
 
 class QLocalServer;
 
@@ -17,9 +17,14 @@ public:
     explicit SingleInstance(const QString& historyRoot, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // True when this process is now the instance for the history; it then
-    // answers toggle requests with onToggle.
-    bool claim();
+    enum class Claim {
+        claimed,  // this process is now the instance for the history
+        running,  // another process holds the history
+        failed,   // the folder cannot be used or locked: failure() says why
+    };
+    // When claimed, toggle requests are answered with onToggle.
+    Claim claim();
+    const std::optional<QString>& failure() const { return failure_; }
     // Asks the running instance to toggle its panel; answers whether it did.
     bool requestToggle(int timeoutMs = 3000) const;
 
@@ -28,7 +33,9 @@ public:
 private:
     void answer();
 
+    QString root_;
     QString socketPath_;
-    QLockFile lock_;
+    int lock_ = -1;
+    std::optional<QString> failure_;
     QLocalServer* server_ = nullptr;
 };

@@ -35,13 +35,18 @@ int start(int argc, char* argv[])
 
     const QString root = Store::defaultRoot();
     SingleInstance instance(root);
-    if (!instance.claim()) {
+    const SingleInstance::Claim claim = instance.claim();
+    if (claim == SingleInstance::Claim::running) {
         // Another process records this history: ask it to open its panel instead.
         if (!instance.requestToggle())
             std::fprintf(stderr, "hanepo-clip: already running, but it did not answer\n");
         return 0;
     }
-    AppDelegate delegate(root);
+    // A folder that cannot be used leaves the program running on a history in
+    // memory; the launch tells the user, visibly, that nothing is saved.
+    if (instance.failure())
+        std::fprintf(stderr, "hanepo-clip: %s\n", qPrintable(*instance.failure()));
+    AppDelegate delegate(root, instance.failure());
     instance.onToggle = [&delegate] { delegate.strip().toggle(); };
     delegate.launch();
     return app.exec();

@@ -65,7 +65,8 @@ void Checks::robustness(Scenario& s)
         QStringLiteral("読めなかったときは画像も消さない"));
     bad.removeRecursively();
 
-    const QString stray = s.sandbox.path(QStringLiteral("images/迷子.png"));
+    // Named as the program names its own payloads: only those are ever removed.
+    const QString stray = s.sandbox.path(QStringLiteral("images/") + uuidText(QUuid::createUuid()) + QStringLiteral(".png"));
     writeFile(stray, "x");
     {
         // Opening the history is when stray payload files go.

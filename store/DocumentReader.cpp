@@ -1,9 +1,11 @@
 // Reading the history document: a strict JSON reader that builds the clips
 // directly. Any fault anywhere rejects the whole document.
 #include "store/Document.h"
+#include "store/PayloadName.h"
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -101,6 +103,14 @@ private:
         });
         if (clip.title && clip.title->isEmpty())
             clip.title.reset();
+        // A text's signature is the text itself: one copy serves both.
+        if (clip.sig == clip.text)
+            clip.sig = clip.text;
+        // A payload name that could lead out of its folder is no payload at all.
+        if (clip.rich && !PayloadName::isPlain(*clip.rich))
+            clip.rich.reset();
+        if (clip.image && !PayloadName::isPlain(*clip.image))
+            clip.image.reset();
         return ok && seen == (fId | fKind | fText | fSig | fDate);
     }
 
@@ -274,10 +284,46 @@ private:
         if (!numberText(text, whole))
             return false;
         const auto result = std::from_chars(text.data(), text.data() + text.size(), into);
-        // Out of range is still a number: it reads as infinity like any JSON reader's.
-        if (result.ec == std::errc::result_out_of_range)
-            into = text.front() == '-' ? -HUGE_VAL : HUGE_VAL;
-        return std::isfinite(into) || result.ec == std::errc::result_out_of_range;
+        if (result.ec == std::errc::result_out_of_range) {
+            // Too small to represent reads as zero, as in other JSON readers; too
+            // large is clamped to the largest double, which the writer can write back.
+            const double sign = text.front() == '-' ? -1.0 : 1.0;
+            into = sign * (tooSmall(text) ? 0.0 : std::numeric_limits<double>::max());
+            return true;
+        }
+        return result.ec == std::errc();
+    }
+
+    // Whether a number out of the double range is out of it below (1e-400)
+    // rather than above (1e400): by the place of its first significant digit.
+    static bool tooSmall(std::string_view text)
+    {
+        size_t i = text.front() == '-' ? 1 : 0;
+        const auto isDigit = [&] { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+        long long integerDigits = 0;
+        long long leadingFractionZeros = 0;
+        bool significant = false;
+        for (; isDigit(); ++i) {
+            significant = significant || text[i] != '0';
+            integerDigits += significant ? 1 : 0;
+        }
+        if (i < text.size() && text[i] == '.') {
+            for (++i; isDigit(); ++i) {
+                significant = significant || text[i] != '0';
+                leadingFractionZeros += significant ? 0 : 1;
+            }
+        }
+        long long exponent = 0;
+        if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+            ++i;
+            const bool negative = i < text.size() && text[i] == '-';
+            if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+                ++i;
+            for (; isDigit(); ++i)
+                exponent = std::min(exponent * 10 + (text[i] - '0'), 1'000'000'000LL);
+            exponent = negative ? -exponent : exponent;
+        }
+        return (integerDigits > 0 ? exponent + integerDigits : exponent - leadingFractionZeros) <= 0;
     }
 
     // A whole number that fits 64 bits; 1e3 and 2.0 count, 1.5 does not.

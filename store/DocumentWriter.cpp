@@ -3,6 +3,8 @@
 #include "store/Document.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -51,9 +53,16 @@ public:
         key(name, first);
         uuid(id);
     }
-    template <typename Number>
-    void number(Number value)
+    void number(qint64 value)
     {
+        char* out = room(32);
+        used += std::to_chars(out, out + 32, value).ptr - out;
+    }
+    void number(double value)
+    {
+        // JSON has no infinity or NaN: whatever a time became, the document stays readable.
+        if (!std::isfinite(value))
+            value = std::isnan(value) ? 0.0 : std::copysign(std::numeric_limits<double>::max(), value);
         // to_chars gives the shortest text that reads back as the same double.
         char* out = room(32);
         used += std::to_chars(out, out + 32, value).ptr - out;

@@ -1,6 +1,32 @@
 #include "store/Prefs.h"
 
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
 #include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+// The settings file, unless something other than a file stands in its place: a
+// FIFO would block the start, a device would be read without end. The settings
+// then live in a scratch file for this run, and the user is told on the terminal.
+std::unique_ptr<QSettings> openSettings()
+{
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/com.hanepo.clip.conf");
+    struct stat status {};
+    // A link to a regular file is fine: dotfile managers link settings files.
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode))
+        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("com.hanepo.clip"));
+    std::fprintf(stderr, "hanepo-clip: %s is not a regular file; settings are not kept this time\n", qPrintable(path));
+    static QTemporaryDir scratch;
+    return std::make_unique<QSettings>(scratch.filePath(QStringLiteral("settings.conf")), QSettings::IniFormat);
+}
+
+}  // namespace
 
 QSettings* Prefs::replacement = nullptr;
 
@@ -8,8 +34,7 @@ QSettings& Prefs::d()
 {
     if (replacement)
         return *replacement;
-    static const std::unique_ptr<QSettings> standard = std::make_unique<QSettings>(
-        QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("com.hanepo.clip"));
+    static const std::unique_ptr<QSettings> standard = openSettings();
     return *standard;
 }
 

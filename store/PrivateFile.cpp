@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -55,9 +56,74 @@ bool write(const QByteArray& bytes, const QString& path)
         else
             syncFolder(folder);
     }
-    // Also narrows a destination that a failed write left in place.
-    ::chmod(target.constData(), 0600);
+    // Also narrows a destination that a failed write left in place, but never
+    // what a link standing there points to.
+    struct stat status {};
+    if (!ok && ::lstat(target.constData(), &status) == 0 && S_ISREG(status.st_mode))
+        ::chmod(target.constData(), 0600);
     return ok;
+}
+
+Read readRegular(const QString& path, qint64 limit)
+{
+    Read read;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        read.error = errno;
+        read.status = errno == ENOENT ? Read::Status::missing
+            : errno == ELOOP          ? Read::Status::notRegular
+                                      : Read::Status::failed;
+        return read;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        read.error = errno;
+    } else if (!S_ISREG(status.st_mode)) {
+        read.status = Read::Status::notRegular;
+    } else if (status.st_size > limit) {
+        read.status = Read::Status::tooLarge;
+    } else {
+        // Read to the end, not to the size fstat told: the file may change meanwhile.
+        read.bytes.resize(qsizetype(status.st_size) + 1);
+        qsizetype used = 0;
+        read.status = Read::Status::ok;
+        for (;;) {
+            if (used == read.bytes.size()) {
+                if (used > limit) {
+                    read.status = Read::Status::tooLarge;
+                    break;
+                }
+                read.bytes.resize(std::min<qint64>(limit + 1, used * 2 + 4096));
+            }
+            const ssize_t got = ::read(fd, read.bytes.data() + used, size_t(read.bytes.size() - used));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                read.error = errno;
+                read.status = Read::Status::failed;
+                break;
+            }
+            if (got == 0)
+                break;
+            used += got;
+        }
+        read.bytes.truncate(read.status == Read::Status::ok ? used : 0);
+    }
+    ::close(fd);
+    return read;
+}
+
+bool isSomethingElse(const QString& path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
+bool removeRegular(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    return ::lstat(name.constData(), &status) == 0 && S_ISREG(status.st_mode) && ::unlink(name.constData()) == 0;
 }
 
 bool makeFolder(const QString& path)

@@ -7,6 +7,24 @@
 
 namespace PrivateFile {
 
+// Reading a file the program wrote, trusting nothing about what is there now:
+// links are not followed, a FIFO or device never blocks or streams forever, and
+// a file larger than the limit is not read.
+struct Read {
+    enum class Status { ok, missing, notRegular, tooLarge, failed };
+    Status status = Status::failed;
+    QByteArray bytes;
+    int error = 0;  // errno when opening or reading failed
+};
+Read readRegular(const QString& path, qint64 limit);
+
+// True when something other than a regular file (a link, a folder, a FIFO...)
+// stands at the path; false for a regular file and for nothing at all.
+bool isSomethingElse(const QString& path);
+
+// Removes the file only when it is a regular file, never what a link points to.
+bool removeRegular(const QString& path);
+
 // Writes the bytes to a temporary file in the destination's folder, syncs it,
 // renames it over the destination and syncs the folder, so a crash at any moment
 // leaves either the old or the new whole file. Answers whether all of it worked.

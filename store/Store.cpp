@@ -1,6 +1,8 @@
 #include "store/Store.h"
 
 #include "store/Document.h"
+#include "store/HistoryFolder.h"
+#include "store/PayloadName.h"
 #include "store/Prefs.h"
 #include "store/PrivateFile.h"
 
@@ -12,12 +14,21 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 
 namespace {
 
 const QString documentName = QStringLiteral("clips.json");
-const QString cacheTagName = QStringLiteral("CACHEDIR.TAG");
-const QByteArray cacheTagSignature = "Signature: 8a477f597d28d172789f06886806bc55";
+const QString cacheTagName = QLatin1StringView(HistoryFolder::cacheTagName);
+const QByteArray cacheTagSignature = HistoryFolder::cacheTagSignature;
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
 
 QString signature(const Captured& captured)
 {
@@ -32,19 +43,22 @@ QString signature(const Captured& captured)
 
 }  // namespace
 
-Store::Store(const QString& root)
+Store::Store(const QString& root, std::optional<QString> unusable)
     : root_(root)
+    , unsaved_(std::move(unusable))
 {
+    if (!unsaved_)
+        unsaved_ = HistoryFolder::refusal(root_);
+    if (unsaved_)
+        return;
     for (const QString& folder : {root_, root_ + QStringLiteral("/images"), root_ + QStringLiteral("/rich")})
         PrivateFile::makeFolder(folder);
     // Backup tools (tar, borg, restic) skip folders holding this tag.
     if (!excludedFromBackup()) {
-        PrivateFile::write(cacheTagSignature
-                + "\n# This folder holds the clipboard history of Hanepo Clip.\n"
-                  "# See https://bford.info/cachedir/ for what this file means.\n",
-            root_ + QLatin1Char('/') + cacheTagName);
+        PrivateFile::write(HistoryFolder::cacheTag(), root_ + QLatin1Char('/') + cacheTagName);
     }
     load();
+    removeStaleSaves();
     cleanOrphans();
 }
 
@@ -64,20 +78,19 @@ bool Store::excludedFromBackup() const
 
 void Store::load()
 {
-    QFile file(root_ + QLatin1Char('/') + documentName);
-    if (!file.exists())
+    const PrivateFile::Read read = PrivateFile::readRegular(root_ + QLatin1Char('/') + documentName, readLimit);
+    if (read.status == PrivateFile::Read::Status::missing)
         return;
-    if (file.open(QIODevice::ReadOnly)) {
-        const auto document = DocumentCodec::decode(file.readAll());
-        file.close();
-        if (document) {
-            clips_ = document->clips;
-            boards_ = document->boards;
+    if (read.status == PrivateFile::Read::Status::ok) {
+        if (auto document = DocumentCodec::decode(read.bytes)) {
+            clips_ = std::move(document->clips);
+            boards_ = std::move(document->boards);
             cache_.reserve(clips_.size());
             return;
         }
     }
-    // Damaged, or there but unreadable: either way it must never be saved over.
+    // Damaged, too large, not a plain file, or there but unreadable: either way
+    // it must never be saved over.
     loadFailed_ = true;
     moveAside();
 }
@@ -85,26 +98,44 @@ void Store::load()
 void Store::moveAside()
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString document = root_ + QLatin1Char('/') + documentName;
+    const QByteArray document = QFile::encodeName(root_ + QLatin1Char('/') + documentName);
+    int error = 0;
     for (int attempt = 1; attempt <= 100; ++attempt) {
         const QString name = QStringLiteral("clips.corrupt-") + stamp
             + (attempt == 1 ? QString() : QStringLiteral("-%1").arg(attempt)) + QStringLiteral(".json");
-        const QString target = root_ + QLatin1Char('/') + name;
-        if (QFileInfo::exists(target))
-            continue;
-        // QFile::rename never replaces an existing file.
-        if (QFile::rename(document, target)) {
+        const QByteArray target = QFile::encodeName(root_ + QLatin1Char('/') + name);
+        // Never replaces whatever already has the name, not even in a race.
+        if (::renameat2(AT_FDCWD, document.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) {
             corruptName_ = name;
             return;
         }
-        break;
+        error = errno;
+        if (error != EEXIST)
+            break;
     }
-    saveBlocked_ = true;
+    unsaved_ = QStringLiteral("読めない履歴 clips.json を横に移せませんでした（%1）。上書きしないよう、"
+                              "この間の記録は保存しません。")
+                   .arg(QString::fromLocal8Bit(std::strerror(error)));
+}
+
+void Store::removeStaleSaves()
+{
+    // What saves interrupted by a crash or a power cut left: each holds a whole
+    // copy of the history, also of clips cleared since.
+    for (const QString& name : entriesOf(root_)) {
+        if (PayloadName::isStaleDocumentSave(name))
+            PrivateFile::removeRegular(root_ + QLatin1Char('/') + name);
+    }
 }
 
 void Store::cleanOrphans()
 {
     if (loadFailed_)
+        return;
+    // A history set aside earlier still names its payloads: they are kept for the
+    // user to recover until the set-aside document is gone.
+    const QStringList setAside = QDir(root_).entryList({QStringLiteral("clips.corrupt-*.json")}, QDir::Files | QDir::Hidden | QDir::System);
+    if (!setAside.isEmpty())
         return;
     QSet<QString> referenced;
     for (const Clip& clip : std::as_const(clips_)) {
@@ -114,22 +145,18 @@ void Store::cleanOrphans()
             referenced.insert(*clip.rich);
     }
     for (const QString& folderName : {QStringLiteral("images"), QStringLiteral("rich")}) {
-        QDir folder(root_ + QLatin1Char('/') + folderName);
-        const auto entries = folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QFileInfo& entry : entries) {
-            if (referenced.contains(entry.fileName()))
-                continue;
-            if (entry.isDir() && !entry.isSymLink())
-                QDir(entry.filePath()).removeRecursively();
-            else
-                QFile::remove(entry.filePath());
+        const QString folder = root_ + QLatin1Char('/') + folderName;
+        for (const QString& name : entriesOf(folder)) {
+            // Only files of the program's own naming: never a folder, never a link's target.
+            if (!referenced.contains(name) && PayloadName::isOwn(name))
+                PrivateFile::removeRegular(folder + QLatin1Char('/') + name);
         }
     }
 }
 
 void Store::save()
 {
-    if (saveBlocked_)
+    if (unsaved_)
         return;
     DocumentCodec::encodeInto(saveBuffer_, clips_, boards_, [this](const Clip& clip) { return cache_.json(clip); });
     PrivateFile::write(saveBuffer_, root_ + QLatin1Char('/') + documentName);
@@ -157,7 +184,7 @@ QString Store::richPath(const QString& name) const
 
 std::optional<QString> Store::imageURL(const Clip& clip) const
 {
-    if (!clip.image)
+    if (!clip.image || PrivateFile::isSomethingElse(imagePath(*clip.image)))
         return std::nullopt;
     return imagePath(*clip.image);
 }
@@ -166,10 +193,10 @@ std::optional<QByteArray> Store::richData(const Clip& clip) const
 {
     if (!clip.rich)
         return std::nullopt;
-    QFile file(richPath(*clip.rich));
-    if (!file.open(QIODevice::ReadOnly))
+    PrivateFile::Read read = PrivateFile::readRegular(richPath(*clip.rich), readLimit);
+    if (read.status != PrivateFile::Read::Status::ok)
         return std::nullopt;
-    return file.readAll();
+    return std::move(read.bytes);
 }
 
 qsizetype Store::indexOf(const QUuid& id) const
@@ -184,9 +211,9 @@ qsizetype Store::indexOf(const QUuid& id) const
 void Store::deleteBlobs(const Clip& clip)
 {
     if (clip.image)
-        QFile::remove(imagePath(*clip.image));
+        PrivateFile::removeRegular(imagePath(*clip.image));
     if (clip.rich)
-        QFile::remove(richPath(*clip.rich));
+        PrivateFile::removeRegular(richPath(*clip.rich));
     cache_.forget(clip.id);
 }
 

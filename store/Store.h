@@ -17,7 +17,10 @@ class Store final {
 public:
     // Creates the folders, marks the folder as excluded from backups, loads the
     // document (moving a damaged one aside) and removes stray payload files.
-    explicit Store(const QString& root = defaultRoot());
+    // A folder that must not be used (see HistoryFolder), or one the caller
+    // found unusable (`unusable`, the reason), is left untouched: the history then
+    // lives in memory only and unsavedReason() says why.
+    explicit Store(const QString& root = defaultRoot(), std::optional<QString> unusable = std::nullopt);
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
@@ -32,6 +35,11 @@ public:
     // The damaged document's new name inside the folder, when it was moved aside.
     const std::optional<QString>& corruptName() const { return corruptName_; }
     bool excludedFromBackup() const;
+    // Why nothing of this session is saved, as a sentence for the user; nothing
+    // while the history is saved normally.
+    const std::optional<QString>& unsavedReason() const { return unsaved_; }
+    // The largest clips.json or payload the store reads; a larger one is damaged.
+    static constexpr qint64 readLimit = qint64(1) << 30;
 
     // Clips that sequential paste waits on; pruning never removes them.
     const QSet<QUuid>& hold() const { return hold_; }
@@ -71,6 +79,7 @@ public:
 private:
     void load();
     void moveAside();
+    void removeStaleSaves();
     void cleanOrphans();
     qsizetype indexOf(const QUuid& id) const;
     void deleteBlobs(const Clip& clip);
@@ -82,9 +91,9 @@ private:
     QList<Board> boards_;
     QSet<QUuid> hold_;
     bool loadFailed_ = false;
-    // Set when a document that could not be read is still in place: saving would
-    // replace the user's history with an empty one, so nothing is saved.
-    bool saveBlocked_ = false;
+    // Set when nothing may be saved: also when a document that could not be read
+    // is still in place, as saving would replace it with an empty history.
+    std::optional<QString> unsaved_;
     std::optional<QString> corruptName_;
     // Each clip's document piece and search text, derived once while it is unchanged.
     mutable ClipCache cache_;

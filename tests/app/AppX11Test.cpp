@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/stat.h>
+
 namespace {
 
 // The program with its own history folder and settings.
@@ -151,4 +154,33 @@ TEST(App, ACopyIsPastedFromThePanelIntoTheProgramInFront)
     EXPECT_TRUE(front.shows(text, 30000));
     EXPECT_TRUE(waitUntil([] { return !visibleWindow(); }, 30000));
     EXPECT_TRUE(waitUntil([&] { return front.inFront(); }, 30000));
+}
+
+TEST(App, SpecialFilesAndUnusableFoldersAreToldAndTheProgramRunsOn)
+{
+    const struct {
+        const char* what;
+        std::function<void(const App&, const TempFolder&)> prepare;
+        const char* alert;
+    } cases[] = {
+        {"a FIFO for the history and the settings",
+            [](const App& app, const TempFolder& home) {
+                QDir().mkpath(app.history);
+                QDir().mkpath(home.file("config"));
+                ::mkfifo(QFile::encodeName(app.history + "/clips.json").constData(), 0600);
+                ::mkfifo(QFile::encodeName(home.file("config/com.hanepo.clip.conf")).constData(), 0600);
+            },
+            "履歴を読めませんでした"},
+        {"a lock that cannot be taken",
+            [](const App& app, const TempFolder&) { QDir().mkpath(app.history + "/.lock"); }, "履歴を保存できません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder home;
+        App app(home);
+        c.prepare(app, home);
+        app.start();
+        EXPECT_TRUE(waitUntil([&] { return visibleWindow(c.alert); }, 30000));
+        EXPECT_EQ(app.process.state(), QProcess::Running);
+    }
 }

@@ -62,3 +62,14 @@ TEST(DebugLog, WritesNothingUnlessExactlyOnAndPlaced)
     runProbe({"x"}, {{"HANEPO_CLIP_DEBUG", "1"}, {"HANEPO_CLIP_DIR", parent.file("missing")}});
     EXPECT_FALSE(QFile::exists(parent.file("missing")));
 }
+
+TEST(DebugLog, GoesIntoTheHistoryFolderActuallyUsedAndStaysPrivate)
+{
+    // Set but empty names the default folder, as it does for the history.
+    TempFolder data;
+    QDir().mkpath(data.file("HanepoClip"));
+    runProbe({"x"}, {{"HANEPO_CLIP_DEBUG", "1"}, {"HANEPO_CLIP_DIR", ""}, {"XDG_DATA_HOME", data.path()}});
+    QFile log(data.file("HanepoClip/debug.log"));
+    ASSERT_TRUE(log.exists());
+    EXPECT_EQ(log.permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser), 0);
+}

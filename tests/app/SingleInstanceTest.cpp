@@ -3,6 +3,8 @@
 #include "support/TempFolder.h"
 #include "support/Wait.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace {
@@ -26,8 +28,8 @@ TEST(SingleInstance, SecondStartTogglesTheRunningOne)
     {
         SingleInstance first(root);
         first.onToggle = [&] { ++toggles; };
-        ASSERT_TRUE(first.claim());
-        EXPECT_FALSE(SingleInstance(root).claim());
+        ASSERT_EQ(first.claim(), SingleInstance::Claim::claimed);
+        EXPECT_EQ(SingleInstance(root).claim(), SingleInstance::Claim::running);
         EXPECT_EQ(runProbe(root), 0);
         EXPECT_EQ(toggles, 1);
         EXPECT_EQ(runProbe(root), 0);
@@ -36,4 +38,50 @@ TEST(SingleInstance, SecondStartTogglesTheRunningOne)
         EXPECT_EQ(runProbe(other.file("history")), 3);  // another history is another instance
     }
     EXPECT_EQ(runProbe(root), 3);  // the first one is gone
+}
+
+TEST(SingleInstance, AFolderThatCannotBeLockedIsToldAsItIs)
+{
+    // A folder where the lock file should be: not another instance, an error.
+    TempFolder folder;
+    const QString root = folder.file("history");
+    QDir().mkpath(root + "/.lock");
+    SingleInstance instance(root);
+    EXPECT_EQ(instance.claim(), SingleInstance::Claim::failed);
+    ASSERT_TRUE(instance.failure());
+    EXPECT_TRUE(instance.failure()->contains(root));
+
+    // A folder of the user's own files is not even given a lock file.
+    const QString documents = folder.file("documents");
+    QDir().mkpath(documents);
+    QFile(documents + "/thesis.odt").open(QIODevice::WriteOnly);
+    EXPECT_EQ(SingleInstance(documents).claim(), SingleInstance::Claim::failed);
+    EXPECT_FALSE(QFile::exists(documents + "/.lock"));
+}
+
+TEST(SingleInstance, TheLockIsPrivateAndTheSocketNeverInASharedFolder)
+{
+    TempFolder folder;
+    const QString root = folder.file("history");
+    // A runtime folder others can write to is not used: the socket goes into the
+    // history folder, where only the user can create it.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    QDir().mkpath(folder.file("shared"));
+    QFile::setPermissions(folder.file("shared"), QFile::Permissions(0x7777));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.file("shared")));
+    {
+        SingleInstance first(root);
+        int toggles = 0;
+        first.onToggle = [&] { ++toggles; };
+        ASSERT_EQ(first.claim(), SingleInstance::Claim::claimed);
+        EXPECT_EQ(QFile(root + "/.lock").permissions() & 0x0077, 0);
+        EXPECT_TRUE(QDir(folder.file("shared")).isEmpty());
+        EXPECT_TRUE(QFileInfo(root + "/.socket").exists());
+        EXPECT_EQ(runProbe(root), 0);
+        EXPECT_EQ(toggles, 1);
+    }
+    if (runtime.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", runtime);
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 const QUuid clipId = QUuid::fromString(QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF"));
@@ -157,4 +159,40 @@ TEST(Document, KindTextsAreExactAndLowerCase)
         EXPECT_EQ(kindFromText(kindText(kind)), kind);
     EXPECT_FALSE(kindFromText(u"Image"));
     EXPECT_FALSE(kindFromText(u""));
+}
+
+TEST(Document, NumbersBeyondADoubleReadAsWhatCanBeWrittenBack)
+{
+    const double largest = std::numeric_limits<double>::max();
+    const struct {
+        const char* date;
+        double expected;
+    } cases[] = {
+        {"1e400", largest},
+        {"-1e400", -largest},
+        {"123456789e310", largest},
+        {"1e-400", 0},
+        {"-1e-400", 0},
+        {"0.0000001e-330", 0},
+        {"1000e-420", 0},
+        {"1.5", 1.5},
+    };
+    for (const auto& c : cases) {
+        const QByteArray clip = QByteArray(R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","kind":"text","text":"t","sig":"t","date":)")
+            + c.date + "}";
+        const auto decoded = DocumentCodec::decode(withClip(clip.constData()));
+        ASSERT_TRUE(decoded) << c.date;
+        EXPECT_EQ(decoded->clips.first().date, c.expected) << c.date;
+        const auto again = DocumentCodec::decode(DocumentCodec::encode(decoded->clips, decoded->boards));
+        ASSERT_TRUE(again) << c.date;
+        EXPECT_EQ(*again, *decoded) << c.date;
+    }
+
+    // Whatever a time became in memory, the writer writes JSON.
+    Clip clip = fullClip();
+    for (double odd : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+             std::numeric_limits<double>::quiet_NaN()}) {
+        clip.date = odd;
+        EXPECT_TRUE(DocumentCodec::decode(DocumentCodec::encode({clip}, {}))) << odd;
+    }
 }

@@ -6,11 +6,32 @@
 #include "support/TempFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/stat.h>
+
+inline mode_t modeOf(const QString& path)
+{
+    struct stat info {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return info.st_mode & 07777;
+}
+
+inline void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+inline QStringList corruptFiles(const QString& root)
+{
+    return QDir(root).entryList({QStringLiteral("clips.corrupt-*.json")}, QDir::AllEntries | QDir::System);
+}
 
 class StoreTest : public ::testing::Test {
 protected:

@@ -7,31 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sys/stat.h>
-
-namespace {
-
-mode_t modeOf(const QString& path)
-{
-    struct stat info {};
-    ::stat(QFile::encodeName(path).constData(), &info);
-    return info.st_mode & 07777;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QStringList corruptFiles(const QString& root)
-{
-    return QDir(root).entryList({QStringLiteral("clips.corrupt-*.json")}, QDir::AllEntries);
-}
-
-}  // namespace
-
 TEST_F(StoreTest, NewFolderIsPrivateTaggedAndHasNoDocumentUntilTheFirstChange)
 {
     const mode_t previous = ::umask(0);
@@ -260,13 +235,21 @@ TEST_F(StoreTest, StrayPayloadsGoAtCreationReferencedOnesStay)
 {
     const Clip picture = store().add(image("named"));
     const Clip pinned = *store().pin(picture.id, store().addBoard("b").id);
-    writeFile(root() + "/images/stray.png", "x");
+    const QString strayImage = uuidText(QUuid::createUuid()) + ".png";
+    const QString strayRich = uuidText(QUuid::createUuid()) + ".rtf";
+    const QString interruptedWrite = "." + uuidText(QUuid::createUuid()) + ".png.a1B2c3";
+    for (const QString& name : {strayImage, interruptedWrite})
+        writeFile(root() + "/images/" + name, "x");
     writeFile(root() + "/rich/" + *picture.image, "cross-folder names count too");
-    writeFile(root() + "/rich/stray.rtf", "x");
+    writeFile(root() + "/rich/" + strayRich, "x");
+    // Only files of the program's own naming are ever removed.
+    writeFile(root() + "/images/notes.txt", "the user's");
+    QDir().mkpath(root() + "/rich/" + uuidText(QUuid::createUuid()) + ".rtf");
     reopen();
     const QStringList images = files("images");
-    EXPECT_EQ(QSet<QString>(images.cbegin(), images.cend()), (QSet<QString>{*picture.image, *pinned.image}));
+    EXPECT_EQ(QSet<QString>(images.cbegin(), images.cend()), (QSet<QString>{*picture.image, *pinned.image, "notes.txt"}));
     EXPECT_EQ(files("rich"), QStringList{*picture.image});
+    EXPECT_EQ(QDir(root() + "/rich").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 }
 
 TEST_F(StoreTest, DefaultFolderFollowsTheEnvironment)
