@@ -130,6 +130,18 @@ TEST_F(WaylandClipboardTest, CopiesAreAttributedToTheWindowInFrontAndAnIgnoredOn
     EXPECT_FALSE(sandbox.texts().contains(QStringLiteral("架空の無視される写し")));
 }
 
+TEST_F(WaylandClipboardTest, AWindowThatLostTheFrontIsActivatedAgain)
+{
+    const NativeField first;
+    ASSERT_TRUE(waitUntil([&] { return workspace.activeWindow() != 0; }));
+    const WindowHandle firstWindow = workspace.activeWindow();
+    const NativeField second;
+    ASSERT_TRUE(waitUntil([&] { return workspace.activeWindow() != firstWindow && workspace.activeWindow() != 0; }));
+
+    workspace.activate(firstWindow);
+    EXPECT_TRUE(waitUntil([&] { return workspace.activeWindow() == firstWindow; }));
+}
+
 TEST_F(WaylandClipboardTest, AClipIsPastedIntoANativeField)
 {
     const NativeField field;
