@@ -68,6 +68,8 @@ AppDelegate::~AppDelegate()
 
 void AppDelegate::launch()
 {
+    // Saving a long history must not hold up recording or the panel.
+    store_.saveInBackground();
     desktop_ = std::make_unique<Desktop>();
     primary_ = std::make_unique<QtSelection>(QClipboard::Selection);
     watcher_ = std::make_unique<Watcher>(store_, desktop_->clipboard(), desktop_->workspace());

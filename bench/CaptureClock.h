@@ -41,6 +41,12 @@ inline bool recordIteration(benchmark::State& state, double seconds)
     return true;
 }
 
+// The largest of a benchmark's repetitions, reported beside its median.
+inline double maximumOf(const std::vector<double>& values)
+{
+    return *std::max_element(values.cbegin(), values.cend());
+}
+
 // How a capture-latency benchmark runs: 50 copies, each timed by hand, reported
 // as their median and maximum in milliseconds.
 inline void captureLatencyRuns(benchmark::internal::Benchmark* benchmark)
@@ -49,7 +55,6 @@ inline void captureLatencyRuns(benchmark::internal::Benchmark* benchmark)
         ->Iterations(1)
         ->Repetitions(50)
         ->ReportAggregatesOnly(true)
-        ->ComputeStatistics("max",
-            [](const std::vector<double>& values) { return *std::max_element(values.cbegin(), values.cend()); })
+        ->ComputeStatistics("max", maximumOf)
         ->Unit(benchmark::kMillisecond);
 }

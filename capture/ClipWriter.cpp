@@ -4,7 +4,6 @@
 #include "store/Store.h"
 
 #include <QFile>
-#include <QImage>
 
 namespace ClipWriter {
 
@@ -29,15 +28,12 @@ bool write(Pasteboard& target, const Store& store, const Clip& clip)
     case Kind::link:
         target.setString(clip.text);
         if (const std::optional<QByteArray> rich = store.richData(clip))
-            target.setData(*rich, PasteboardType::rtf);
+            target.setData(*rich, clip.rich->endsWith(QLatin1String(".html")) ? PasteboardType::html : PasteboardType::rtf);
         break;
-    case Kind::image: {
-        const QImage image = QImage::fromData(imageBytes);
-        if (!image.isNull())
-            target.writeImage(image);
+    case Kind::image:
+        // Stored as PNG already: served as it is, never decoded here.
         target.setData(imageBytes, PasteboardType::png);
         break;
-    }
     case Kind::file:
         target.writeFileURLs(clip.files());
         break;

@@ -1,5 +1,5 @@
 // Putting a recorded clip back on a clipboard as it was copied: a text with its
-// rich text, an image as PNG and as an image, files as their paths.
+// rich text, an image as its stored PNG, files as their paths.
 #pragma once
 
 class Pasteboard;

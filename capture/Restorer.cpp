@@ -5,7 +5,6 @@
 #include "platform/Pasteboard.h"
 #include "store/Store.h"
 
-
 Restorer::Restorer(Store& store, Watcher& watcher)
     : store_(store)
     , watcher_(watcher)
@@ -24,7 +23,7 @@ bool Restorer::restore()
     watcher_.tick();
     Pasteboard& pb = watcher_.pb();
     // Someone may have copied since the owner went.
-    if (!pb.types().isEmpty())
+    if (!pb.unowned())
         return false;
     const auto newest = std::find_if(store_.clips().cbegin(), store_.clips().cend(), [](const Clip& clip) { return !clip.board; });
     if (newest == store_.clips().cend())

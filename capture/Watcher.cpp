@@ -1,5 +1,6 @@
 #include "capture/Watcher.h"
 
+#include "capture/ReadThread.h"
 #include "capture/UriSyntax.h"
 #include "platform/Pasteboard.h"
 #include "platform/Representation.h"
@@ -129,6 +130,9 @@ std::optional<Captured> Watcher::read(Pasteboard& pb, const std::optional<QStrin
         if (const std::optional<QStringList> paths = pb.fileURLs(); paths && !paths->isEmpty()) {
             captured.kind = Kind::file;
             captured.text = paths->join(QLatin1Char('\n'));
+            // The same limit as for a text: a list of a million files is no clip.
+            if (captured.text.toUtf8().size() > maxText)
+                return std::nullopt;
             return captured;
         }
     }
@@ -141,8 +145,11 @@ std::optional<Captured> Watcher::read(Pasteboard& pb, const std::optional<QStrin
             captured.kind = isLink(trimmed) ? Kind::link : Kind::text;
             captured.text = *std::move(text);
             if (captured.kind == Kind::text) {
+                // RTF where there is some; else HTML, what Linux programs offer far more often.
                 if (std::optional<QByteArray> rtf = pb.data(PasteboardType::rtf); rtf && rtf->size() <= maxRich)
                     captured.rtf = std::move(rtf);
+                else if (std::optional<QByteArray> html = pb.data(PasteboardType::html); html && html->size() <= maxRich)
+                    captured.html = std::move(html);
             }
             return captured;
         }
@@ -157,7 +164,19 @@ std::optional<Captured> Watcher::read(Pasteboard& pb, const std::optional<QStrin
 
 void Watcher::start()
 {
-    if (timer_)
+    if (started_)
+        return;
+    started_ = true;
+    // A change the system reports is looked at at once rather than at the next firing.
+    const auto look = [watcher = QPointer<Watcher>(this)] {
+        if (watcher)
+            watcher->tick();
+    };
+    pb_.onChange = look;
+    // Looking at each change of the front application keeps the previous front
+    // application as current as polling would.
+    workspace_.onFrontChange = look;
+    if (pb_.reportsChanges())
         return;
     timer_ = new QTimer(this);
     timer_->setInterval(300);
@@ -165,11 +184,6 @@ void Watcher::start()
     timer_->setTimerType(Qt::CoarseTimer);
     connect(timer_, &QTimer::timeout, this, [this] { tick(); });
     timer_->start();
-    // A change the system reports is looked at at once rather than at the next firing.
-    pb_.onChange = [watcher = QPointer<Watcher>(this)] {
-        if (watcher)
-            watcher->tick();
-    };
 }
 
 void Watcher::tick(const std::optional<QString>& app, const std::optional<QString>& appName)
@@ -199,7 +213,24 @@ void Watcher::tick(const std::optional<QString>& app, const std::optional<QStrin
         return;
 
     const std::optional<QString> name = appName ? appName : front() ? std::optional(front()->name) : std::nullopt;
-    const std::optional<Captured> captured = read(pb_, frontId, name, ignored);
+    if (std::unique_ptr<Pasteboard> pinned = pb_.pinned()) {
+        if (!reads_)
+            reads_ = new ReadThread(this);
+        reads_->read(
+            std::move(pinned), [frontId, name, ignored](Pasteboard& view) { return read(view, frontId, name, ignored); },
+            [this](const std::optional<Captured>& captured) { record(captured); });
+        return;
+    }
+    record(read(pb_, frontId, name, ignored));
+}
+
+int Watcher::reading() const
+{
+    return reads_ ? reads_->pending() : 0;
+}
+
+void Watcher::record(const std::optional<Captured>& captured)
+{
     if (!captured)
         return;
     const Clip clip = store_.add(*captured);

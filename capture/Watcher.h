@@ -1,5 +1,7 @@
 // Polls the clipboard: a new change is read and recorded unless the program
 // wrote it itself, recording is paused, or it came from an ignored application.
+// Where the clipboard offers it, a change is read on a thread of its own, pinned
+// to the copy that made it, and recorded here once read.
 #pragma once
 
 #include "store/Clip.h"
@@ -12,6 +14,7 @@
 #include <optional>
 
 class Pasteboard;
+class ReadThread;
 class Store;
 class QTimer;
 class Workspace;
@@ -30,22 +33,31 @@ public:
     static std::optional<Captured> read(Pasteboard& pb, const std::optional<QString>& app,
         const std::optional<QString>& appName, const std::optional<QStringList>& ignored = std::nullopt);
 
-    // Starts the 0.3-second polling timer (and any quicker change notification).
+    // Starts looking: at each change the clipboard reports and each change of the
+    // front application, or, where the clipboard does not report changes, with a
+    // 0.3-second polling timer.
     void start();
+    bool polling() const { return timer_ != nullptr; }
     // One poll; app and appName stand for the front application when given.
     void tick(const std::optional<QString>& app = std::nullopt, const std::optional<QString>& appName = std::nullopt);
 
     Pasteboard& pb() { return pb_; }
+    // Changes being read elsewhere that are not recorded yet.
+    int reading() const;
     // Change counts produced by the program's own writes; the paster adds to it.
     QSet<qint64> ownCounts;
     // Told of every clip a copy produced.
     std::function<void(const Clip&)> onCapture;
 
 private:
+    void record(const std::optional<Captured>& captured);
+
     Store& store_;
     Pasteboard& pb_;
     Workspace& workspace_;
     qint64 lastCount_ = 0;
     std::optional<QString> prevFront_;
+    bool started_ = false;
     QTimer* timer_ = nullptr;
+    ReadThread* reads_ = nullptr;  // made on the first change read elsewhere
 };

@@ -8,6 +8,7 @@
 #include "platform/Workspace.h"
 #include "store/Store.h"
 
+#include <QRegularExpression>
 #include <QTimer>
 
 using namespace std::chrono_literals;
@@ -40,6 +41,9 @@ bool Paster::write(const Clip& clip, const PasteMode& mode, Pasteboard* to)
         return false;
     }
     watcher_.ownCounts.insert(target.changeCount());
+    // Terminals paste the primary selection with the keystroke typed after this.
+    if (!to && primary_)
+        putPrimary(clip, mode);
     return true;
 }
 
@@ -48,9 +52,6 @@ void Paster::paste(const Clip& clip, const PasteMode& mode)
     Debug::log(QStringLiteral("paste kind=") + kindText(clip.kind));
     if (!write(clip, mode))
         return;
-    // Terminals paste the primary selection with the keystroke typed below.
-    if (primary_)
-        put(*primary_, clip, mode);
     store_.touch(clip.id);
     if (!trusted(!asked)) {
         asked = true;
@@ -83,6 +84,28 @@ void Paster::whenOtherAppFront(std::function<void()> action, int tries)
     if (tries > lastTry)
         return;
     QTimer::singleShot(lookInterval, this, [this, action, tries] { whenOtherAppFront(action, tries + 1); });
+}
+
+void Paster::putPrimary(const Clip& clip, const PasteMode& mode)
+{
+    if (!put(*primary_, clip, mode) || clip.kind != Kind::file)
+        return;
+    // A terminal reads text only: the paths, quoted for a shell and on one line,
+    // so that pasting them never runs anything.
+    QStringList quoted;
+    for (const QString& path : clip.files())
+        quoted.append(shellQuoted(path));
+    primary_->setString(quoted.join(QLatin1Char(' ')));
+}
+
+QString Paster::shellQuoted(const QString& path)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./,:@%+=-]+$"));
+    if (plain.match(path).hasMatch())
+        return path;
+    QString quoted = path;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
 bool Paster::put(Pasteboard& target, const Clip& clip, const PasteMode& mode)

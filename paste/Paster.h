@@ -46,6 +46,9 @@ public:
     // Shows the user why pasting directly cannot work here.
     std::function<void()> onPrompt;
 
+    // A path as one word of a shell command line.
+    static QString shellQuoted(const QString& path);
+
     Store& store() { return store_; }
     Keyboard& keyboard() { return keyboard_; }
     Workspace& workspace() { return workspace_; }
@@ -54,6 +57,8 @@ private:
     // Clears the target and writes the clip; false, leaving the target alone,
     // when an image clip's file cannot be read.
     bool put(Pasteboard& target, const Clip& clip, const PasteMode& mode);
+    // Puts the clip on the primary selection too, file paths as text.
+    void putPrimary(const Clip& clip, const PasteMode& mode);
 
     Store& store_;
     Watcher& watcher_;

@@ -118,9 +118,13 @@ void Stack::toggleStack()
 
 void Stack::tapped(const TappedKey& press)
 {
-    // Only a plain, fresh Ctrl+V of the user's, typed into another application.
-    const bool pasteKey = !press.own && (press.flags & ModifierFlag::combination) == ModifierFlag::command
-        && press.key == VirtualKey::v && !press.repeat;
+    // Only a fresh paste key of the user's (Ctrl+V, Ctrl+Shift+V in terminals,
+    // Shift+Insert), typed into another application.
+    const quint64 modifiers = press.flags & ModifierFlag::combination;
+    const bool pasteCombo = press.key == VirtualKey::v
+        ? modifiers == ModifierFlag::command || modifiers == (ModifierFlag::command | ModifierFlag::shift)
+        : press.key == VirtualKey::insert && modifiers == ModifierFlag::shift;
+    const bool pasteKey = pasteCombo && !press.own && !press.repeat;
     if (pasteKey && !paster_.workspace().frontIsSelf())
         next();
 }

@@ -60,10 +60,12 @@ QScreen* screenUnderPointer()
 
 }  // namespace
 
+// Kept away from the window manager: a window manager that wraps it in a frame
+// of its own would catch the clicks the badge lets through.
 StackBadge::StackBadge(QWidget* parent)
     : QWidget(parent,
           Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
-              | Qt::WindowTransparentForInput)
+              | Qt::WindowTransparentForInput | Qt::X11BypassWindowManagerHint)
     , label_(new QLabel(this))
 {
     setAttribute(Qt::WA_ShowWithoutActivating);

@@ -8,12 +8,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Type names, the X11 selection targets.
 namespace PasteboardType {
 inline const QString string = QStringLiteral("text/plain");
 inline const QString rtf = QStringLiteral("text/rtf");
+inline const QString html = QStringLiteral("text/html");
 inline const QString png = QStringLiteral("image/png");
 inline const QString tiff = QStringLiteral("image/tiff");
 inline const QString fileURL = QStringLiteral("text/uri-list");
@@ -46,11 +48,21 @@ public:
     // Declares the types a copy carries (marker types included), replacing the contents.
     virtual void declareTypes(const QStringList& types) = 0;
 
+    // The change just counted as a read-only pasteboard that another thread may
+    // read at leisure: every read belongs to that change's owner and gives nothing
+    // once the contents changed again. None where the contents are read here.
+    virtual std::unique_ptr<Pasteboard> pinned() { return nullptr; }
+    // Nobody holds the contents (their owner exited), known without waiting for
+    // another application.
+    virtual bool unowned() { return types().isEmpty(); }
+
     // Told when the system reports that another client changed the contents, so a
     // watcher can look at once instead of at its next poll. Always called from the
     // event loop, never from inside a call to this pasteboard; not every pasteboard
     // reports.
     std::function<void()> onChange;
+    // True when onChange is told of every change: no polling is needed then.
+    virtual bool reportsChanges() const { return false; }
     // Told, the same way, when the contents vanished because the application that
     // held them exited.
     std::function<void()> onOwnerGone;

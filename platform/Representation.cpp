@@ -21,8 +21,15 @@ std::optional<QStringList> localPaths(const QByteArray& uriList)
         if (line.isEmpty() || line.startsWith('#'))
             continue;
         const QUrl url = QUrl::fromEncoded(line);
-        if (url.isValid() && url.scheme() == QLatin1String("file"))
-            paths.append(url.toLocalFile());
+        if (!url.isValid() || url.scheme() != QLatin1String("file"))
+            continue;
+        const QString host = url.host();
+        if (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
+            return std::nullopt;
+        const QString path = url.path(QUrl::FullyDecoded);
+        if (!path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char('\n')) || path.contains(QChar(0)))
+            return std::nullopt;
+        paths.append(path);
     }
     if (paths.isEmpty())
         return std::nullopt;

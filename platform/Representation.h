@@ -13,7 +13,9 @@ namespace Representation {
 // One file: URL per path, each line ended by CR LF.
 QByteArray uriList(const QStringList& paths);
 // The local paths of the file: URLs in a text/uri-list, in order; comments and
-// URLs of any other scheme are left out. None when no file: URL is there.
+// URLs of any other scheme are left out. None when no file: URL is there, and
+// when one of them names another host, is relative, or holds a line feed or NUL
+// (a path with a line feed would read as two).
 std::optional<QStringList> localPaths(const QByteArray& uriList);
 // The image encoded as PNG; empty when it cannot be encoded.
 QByteArray png(const QImage& image);

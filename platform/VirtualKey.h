@@ -15,6 +15,7 @@ inline constexpr quint16 space = 49;
 inline constexpr quint16 deleteKey = 51;  // Backspace
 inline constexpr quint16 escape = 53;
 inline constexpr quint16 keypadEnter = 76;
+inline constexpr quint16 insert = 114;  // where Help sits on Apple keyboards
 inline constexpr quint16 forwardDelete = 117;  // Delete
 inline constexpr quint16 left = 123;
 inline constexpr quint16 right = 124;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // An application as the history names it: its desktop-entry id (or, without
@@ -39,4 +40,8 @@ public:
     // Every installed application with its display name, in any order; entries
     // the desktop keeps out of its menus (NoDisplay) may be left out.
     virtual QList<AppIdentity> installedApps() = 0;
+
+    // Told, from the event loop, when another window may have become the active
+    // one; not every workspace reports.
+    std::function<void()> onFrontChange;
 };

@@ -47,6 +47,7 @@ struct Captured {
     Kind kind = Kind::text;
     QString text;
     std::optional<QByteArray> rtf;
+    std::optional<QByteArray> html;  // kept only when there is no RTF
     std::optional<QByteArray> png;
     std::optional<qint64> width;
     std::optional<qint64> height;

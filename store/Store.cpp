@@ -1,6 +1,7 @@
 #include "store/Store.h"
 
 #include "store/Document.h"
+#include "store/DocumentSaver.h"
 #include "store/HistoryFolder.h"
 #include "store/PayloadName.h"
 #include "store/Prefs.h"
@@ -61,6 +62,8 @@ Store::Store(const QString& root, std::optional<QString> unusable)
     removeStaleSaves();
     cleanOrphans();
 }
+
+Store::~Store() = default;
 
 QString Store::defaultRoot()
 {
@@ -159,7 +162,16 @@ void Store::save()
     if (unsaved_)
         return;
     DocumentCodec::encodeInto(saveBuffer_, clips_, boards_, [this](const Clip& clip) { return cache_.json(clip); });
-    PrivateFile::write(saveBuffer_, root_ + QLatin1Char('/') + documentName);
+    if (saver_)
+        saver_->save(saveBuffer_);
+    else
+        PrivateFile::write(saveBuffer_, root_ + QLatin1Char('/') + documentName);
+}
+
+void Store::saveInBackground()
+{
+    if (!saver_)
+        saver_ = std::make_unique<DocumentSaver>(root_ + QLatin1Char('/') + documentName);
 }
 
 bool Store::warmUp(qsizetype count)
@@ -217,6 +229,19 @@ void Store::deleteBlobs(const Clip& clip)
     cache_.forget(clip.id);
 }
 
+void Store::keepRich(Clip& clip, const Captured& captured)
+{
+    const std::optional<QByteArray>& bytes = captured.rtf ? captured.rtf : captured.html;
+    if (!bytes)
+        return;
+    // The extension tells which kind of rich text the file holds.
+    const QString name = uuidText(clip.id) + (captured.rtf ? QStringLiteral(".rtf") : QStringLiteral(".html"));
+    if (clip.rich && *clip.rich != name)
+        PrivateFile::removeRegular(richPath(*clip.rich));
+    PrivateFile::write(*bytes, richPath(name));
+    clip.rich = name;
+}
+
 Clip Store::add(const Captured& captured, double now)
 {
     const QString sig = signature(captured);
@@ -236,11 +261,7 @@ Clip Store::add(const Captured& captured, double now)
         clip.app = captured.app;
         clip.appName = captured.appName;
         clip.text = captured.text;
-        if (captured.rtf) {
-            const QString name = clip.rich.value_or(uuidText(clip.id) + QStringLiteral(".rtf"));
-            PrivateFile::write(*captured.rtf, richPath(name));
-            clip.rich = name;
-        }
+        keepRich(clip, captured);
     } else {
         clip.id = QUuid::createUuid();
         clip.kind = captured.kind;
@@ -256,11 +277,7 @@ Clip Store::add(const Captured& captured, double now)
             PrivateFile::write(*captured.png, imagePath(name));
             clip.image = name;
         }
-        if (captured.rtf) {
-            const QString name = uuidText(clip.id) + QStringLiteral(".rtf");
-            PrivateFile::write(*captured.rtf, richPath(name));
-            clip.rich = name;
-        }
+        keepRich(clip, captured);
     }
     clips_.prepend(clip);
     purge(now, false);

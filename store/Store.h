@@ -11,7 +11,10 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class DocumentSaver;
 
 class Store final {
 public:
@@ -21,6 +24,7 @@ public:
     // found unusable (`unusable`, the reason), is left untouched: the history then
     // lives in memory only and unsavedReason() says why.
     explicit Store(const QString& root = defaultRoot(), std::optional<QString> unusable = std::nullopt);
+    ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
@@ -46,6 +50,10 @@ public:
     void setHold(QSet<QUuid> ids) { hold_ = std::move(ids); }
 
     void save();
+    // From now on the document is written on a thread of its own: a change is then
+    // handed to it before it returns, and on disk soon after (at the latest when
+    // the store goes away).
+    void saveInBackground();
     // Derives what saving and searching need for up to `count` more clips, so the
     // first copy and the first search after opening a long history cost no more
     // than later ones. Meant for idle moments; answers whether clips remain.
@@ -85,6 +93,8 @@ private:
     void deleteBlobs(const Clip& clip);
     QString imagePath(const QString& name) const;
     QString richPath(const QString& name) const;
+    // Writes the copy's rich text (RTF, else HTML) beside the clip and names it there.
+    void keepRich(Clip& clip, const Captured& captured);
 
     QString root_;
     QList<Clip> clips_;
@@ -102,4 +112,5 @@ private:
     qsizetype warmed_ = 0;
     // Kept between saves: a large history is written without new memory each time.
     QByteArray saveBuffer_;
+    std::unique_ptr<DocumentSaver> saver_;
 };

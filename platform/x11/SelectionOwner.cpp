@@ -24,12 +24,18 @@ SelectionOwner::SelectionOwner(Xcb& xcb, xcb_window_t window)
 {
 }
 
-void SelectionOwner::own(QList<Offer> offers)
+void SelectionOwner::own(QList<Offer> offers, xcb_timestamp_t time)
 {
     offers_ = std::move(offers);
-    xcb_set_selection_owner(xcb_.get(), window_, clipboard_, XCB_CURRENT_TIME);
-    xcb_flush(xcb_.get());
-    owning_ = true;
+    xcb_connection_t* c = xcb_.get();
+    xcb_set_selection_owner(c, window_, clipboard_, time);
+    if (time == XCB_CURRENT_TIME) {
+        xcb_flush(c);
+        owning_ = true;
+        return;
+    }
+    const auto owner = xcbPtr(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, clipboard_), nullptr));
+    owning_ = owner && owner->owner == window_;
 }
 
 bool SelectionOwner::handle(const xcb_generic_event_t* event)

@@ -19,8 +19,9 @@ public:
 
     SelectionOwner(Xcb& xcb, xcb_window_t window);
 
-    // Takes CLIPBOARD and serves these offers until another client takes it.
-    void own(QList<Offer> offers);
+    // Takes CLIPBOARD as of time and serves these offers until another client
+    // takes it; the server refuses when someone took it after that time.
+    void own(QList<Offer> offers, xcb_timestamp_t time = XCB_CURRENT_TIME);
     // Replaces what is served without taking CLIPBOARD again.
     void serve(QList<Offer> offers) { offers_ = std::move(offers); }
     bool owning() const { return owning_; }

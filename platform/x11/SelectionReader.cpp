@@ -1,10 +1,12 @@
 #include "platform/x11/SelectionReader.h"
 
+#include <xcb/xfixes.h>
+
 #include <poll.h>
 
 #include <cstring>
 
-bool SelectionReader::connect()
+bool SelectionReader::open()
 {
     if (xcb_ && xcb_->ok())
         return true;
@@ -13,10 +15,24 @@ bool SelectionReader::connect()
         xcb_.reset();
         return false;
     }
+    xcb_connection_t* c = xcb_->get();
     window_ = xcb_->createWindow(XCB_EVENT_MASK_PROPERTY_CHANGE);
     clipboard_ = xcb_->atom(QStringLiteral("CLIPBOARD"));
     property_ = xcb_->atom(QStringLiteral("HANEPO_CLIP_SELECTION"));
     incr_ = xcb_->atom(QStringLiteral("INCR"));
+
+    // Changes are followed from here on; what holds the selection now is asked once.
+    xfixesEvent_ = 0;
+    const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
+    if (xfixes && xfixes->present) {
+        free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 5, 0), nullptr));
+        xfixesEvent_ = xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY;
+        xcb_xfixes_select_selection_input(c, window_, clipboard_,
+            XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
+                | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    }
+    const auto owner = xcbPtr(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, clipboard_), nullptr));
+    current_ = {owner ? owner->owner : xcb_window_t(XCB_NONE), XCB_CURRENT_TIME};
     return true;
 }
 
@@ -25,16 +41,57 @@ void SelectionReader::reset()
     xcb_.reset();
 }
 
+void SelectionReader::pin(std::optional<Change> change)
+{
+    pinned_ = change;
+    if (change)
+        open();
+}
+
+bool SelectionReader::noteChange(const xcb_generic_event_t* event)
+{
+    if (xfixesEvent_ == 0 || event->response_type != xfixesEvent_)
+        return false;
+    const auto* notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
+    current_ = notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER
+        ? Change{notify->owner, notify->selection_timestamp}
+        : Change{XCB_NONE, notify->timestamp};
+    return true;
+}
+
+bool SelectionReader::superseded()
+{
+    if (!pinned_)
+        return false;
+    if (!xcb_ || !xcb_->ok())
+        return true;
+    // A round trip: every notice the server sent before it is in.
+    xcb_connection_t* c = xcb_->get();
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    while (auto event = xcbPtr(xcb_poll_for_event(c)))
+        noteChange(event.get());
+    if (current_.owner != pinned_->owner)
+        return true;
+    return current_.time != XCB_CURRENT_TIME && current_.time != pinned_->time;
+}
+
 XcbPtr<xcb_generic_event_t> SelectionReader::waitFor(
     bool (*wanted)(const xcb_generic_event_t*, const SelectionReader&), QDeadlineTimer deadline)
 {
     xcb_connection_t* c = xcb_->get();
+    const QDeadlineTimer piece(pieceTimeoutMs);
     for (;;) {
         while (auto event = xcbPtr(xcb_poll_for_event(c))) {
+            if (noteChange(event.get())) {
+                // Another copy took over: nothing more of the pinned one will come.
+                if (pinned_ && current_ != *pinned_)
+                    return xcbPtr<xcb_generic_event_t>(nullptr);
+                continue;
+            }
             if (wanted(event.get(), *this))
                 return event;
         }
-        const qint64 remaining = deadline.remainingTime();
+        const qint64 remaining = std::min(deadline, piece).remainingTime();
         if (xcb_connection_has_error(c) || remaining == 0)
             return xcbPtr<xcb_generic_event_t>(nullptr);
         pollfd socket{xcb_get_file_descriptor(c), POLLIN, 0};
@@ -57,11 +114,13 @@ QStringList SelectionReader::targets(QDeadlineTimer deadline)
 
 std::optional<SelectionReader::Reply> SelectionReader::convert(const QString& target, QDeadlineTimer deadline, qint64 maxBytes)
 {
-    if (deadline.hasExpired() || !connect())
+    if (deadline.hasExpired() || !open() || superseded())
         return std::nullopt;
     xcb_connection_t* c = xcb_->get();
     target_ = xcb_->atom(target);
-    xcb_convert_selection(c, window_, clipboard_, target_, property_, XCB_CURRENT_TIME);
+    // Pinned, the owner is asked for the copy it made at that time: an owner that
+    // follows the conventions refuses once it holds a later one.
+    xcb_convert_selection(c, window_, clipboard_, target_, property_, pinned_ ? pinned_->time : XCB_CURRENT_TIME);
     xcb_flush(c);
 
     const auto notify = waitFor(
@@ -83,11 +142,15 @@ std::optional<SelectionReader::Reply> SelectionReader::convert(const QString& ta
     std::optional<Xcb::Property> property = xcb_->property(window_, property_, maxBytes, true);
     if (!property)
         return std::nullopt;
+    std::optional<Reply> reply;
     if (property->type == incr_)
-        return readIncrementally(deadline, maxBytes);
-    if (!property->complete || property->value.size() > maxBytes)
+        reply = readIncrementally(deadline, maxBytes);
+    else if (property->complete && property->value.size() <= maxBytes)
+        reply = Reply{std::move(property->value), xcb_->atomNames({property->type}).value(0)};
+    // Data that arrived after another copy took over may be the other copy's.
+    if (reply && superseded())
         return std::nullopt;
-    return Reply{std::move(property->value), xcb_->atomNames({property->type}).value(0)};
+    return reply;
 }
 
 std::optional<SelectionReader::Reply> SelectionReader::readIncrementally(QDeadlineTimer deadline, qint64 maxBytes)

@@ -1,7 +1,12 @@
 // Reads the CLIPBOARD selection from whichever client owns it, on a connection of
 // its own and against a deadline: a client that never answers costs the caller no
 // more than the time it allowed. Large data sent in pieces (INCR) is followed to
-// its end, the deadline or the size limit.
+// its end, the deadline or the size limit, as long as every piece comes in time.
+//
+// A read can be pinned to one change of the selection (its owner and the time it
+// was taken): the owner is asked with that time, and the read gives up as soon as
+// the selection changes again, so one copy's types and data never come from two
+// owners.
 #pragma once
 
 #include "platform/x11/Xcb.h"
@@ -14,6 +19,15 @@ public:
         QByteArray bytes;
         QString type;  // the type the owner gave the data, e.g. "STRING"
     };
+    // One taking of the selection, as XFixes reports it.
+    struct Change {
+        xcb_window_t owner = XCB_NONE;
+        xcb_timestamp_t time = XCB_CURRENT_TIME;
+        bool operator==(const Change&) const = default;
+    };
+
+    // Each wait for the owner (its answer, or the next INCR piece) ends after this long.
+    static constexpr int pieceTimeoutMs = 3000;
 
     // The owner's targets (TARGETS), by name; empty when it has none or did not answer.
     QStringList targets(QDeadlineTimer deadline);
@@ -21,10 +35,18 @@ public:
     // larger than maxBytes, or the deadline passed.
     std::optional<Reply> convert(const QString& target, QDeadlineTimer deadline, qint64 maxBytes);
 
+    // Connects now, if not yet, and follows the selection's changes from here on.
+    bool open();
+    // Every read from now on belongs to this change, until unpinned (none).
+    void pin(std::optional<Change> change);
+    // The selection changed after the pinned change: what is read now belongs to another copy.
+    bool superseded();
+
 private:
-    bool connect();
     // Forgets the connection: whatever a late owner still sends goes nowhere.
     void reset();
+    // Handles a notice of a change of the selection; answers whether it was one.
+    bool noteChange(const xcb_generic_event_t* event);
     XcbPtr<xcb_generic_event_t> waitFor(bool (*wanted)(const xcb_generic_event_t*, const SelectionReader&), QDeadlineTimer deadline);
     std::optional<Reply> readIncrementally(QDeadlineTimer deadline, qint64 maxBytes);
 
@@ -34,4 +56,10 @@ private:
     xcb_atom_t property_ = XCB_NONE;
     xcb_atom_t incr_ = XCB_NONE;
     xcb_atom_t target_ = XCB_NONE;  // the target being converted
+    uint8_t xfixesEvent_ = 0;
+
+    std::optional<Change> pinned_;
+    // The selection as this connection last saw it change; the time is unknown
+    // (CurrentTime) when it was only asked for its owner.
+    Change current_;
 };

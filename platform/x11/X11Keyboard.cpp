@@ -102,7 +102,7 @@ X11Keyboard::X11Keyboard()
     display_ = x11->display();
     int event = 0, error = 0, major = 0, minor = 0;
     trusted_ = XTestQueryExtension(display_, &event, &error, &major, &minor);
-    tap_ = std::make_unique<X11KeyTap>(x11->connection(), DefaultRootWindow(display_));
+    tap_ = std::make_unique<X11KeyTap>();
 }
 
 X11Keyboard::~X11Keyboard() = default;

@@ -5,7 +5,6 @@
 
 #include <QAbstractEventDispatcher>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QSocketNotifier>
@@ -25,6 +24,9 @@ X11Pasteboard::X11Pasteboard(QObject* parent)
     // The version must be asked before any other XFixes request is made.
     free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 5, 0), nullptr));
     xfixesEvent_ = xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY;
+    // Following changes before this connection does: every change it reports, the
+    // background reader has seen too.
+    background_->open();
     window_ = xcb->createWindow(XCB_EVENT_MASK_NO_EVENT);
     xcb_xfixes_select_selection_input(c, window_, xcb->atom(QStringLiteral("CLIPBOARD")),
         XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
@@ -57,7 +59,14 @@ void X11Pasteboard::pump()
         // Our own taking of CLIPBOARD was counted when we wrote.
         if (notify->owner == window_)
             continue;
-        changedElsewhere(notify->subtype != XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER);
+        const bool ownerGone = notify->subtype != XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER;
+        change_ = ownerGone ? SelectionReader::Change{XCB_NONE, notify->timestamp}
+                            : SelectionReader::Change{notify->owner, notify->selection_timestamp};
+        if (ownerGone)
+            emptiedAt_ = notify->timestamp;
+        else
+            emptiedAt_.reset();
+        changedElsewhere(ownerGone);
     }
 }
 
@@ -101,42 +110,32 @@ const QMimeData* X11Pasteboard::inProcess() const
     return clipboard->ownsClipboard() ? clipboard->mimeData() : nullptr;
 }
 
-QDeadlineTimer X11Pasteboard::budget()
+PinnedSelection& X11Pasteboard::remote()
 {
-    if (readCount_ != count_) {
-        readCount_ = count_;
-        spentMs_ = 0;
-        targets_.reset();
-    }
-    return QDeadlineTimer(std::max<qint64>(0, readBudgetMs - spentMs_));
+    if (!remote_ || remote_->changeCount() != count_)
+        remote_ = std::make_unique<PinnedSelection>(reader_, change_, count_, readBudgetMs);
+    return *remote_;
 }
 
-QStringList X11Pasteboard::remoteTargets()
+std::unique_ptr<Pasteboard> X11Pasteboard::pinned()
 {
-    const QDeadlineTimer deadline = budget();
-    if (!targets_) {
-        QElapsedTimer waited;
-        waited.start();
-        targets_ = reader_.targets(deadline);
-        spentMs_ += waited.elapsed();
-    }
-    return *targets_;
+    if (!xcb_ || ownsContents() || inProcess())
+        return nullptr;
+    return std::make_unique<PinnedSelection>(background_, change_, count_, PinnedSelection::backgroundBudgetMs);
 }
 
-std::optional<SelectionReader::Reply> X11Pasteboard::fetch(const QString& type)
+bool X11Pasteboard::unowned()
 {
-    const QStringList offered = remoteTargets();
-    for (const QString& target : SelectionTargets::readable(type)) {
-        if (!offered.contains(target))
-            continue;
-        QElapsedTimer waited;
-        waited.start();
-        std::optional<SelectionReader::Reply> reply = reader_.convert(target, budget(), maxReadBytes);
-        spentMs_ += waited.elapsed();
-        if (reply)
-            return reply;
-    }
-    return std::nullopt;
+    if (ownsContents())
+        return false;
+    if (!xcb_)
+        return types_.isEmpty();
+    xcb_connection_t* c = xcb_->get();
+    const auto owner = xcbPtr(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, xcb_->atom(QStringLiteral("CLIPBOARD"))), nullptr));
+    // The notice of the emptying came before the reply: taken in now, a write that
+    // follows is made as of the emptying.
+    pump();
+    return owner && owner->owner == XCB_NONE;
 }
 
 QStringList X11Pasteboard::types()
@@ -147,7 +146,7 @@ QStringList X11Pasteboard::types()
         return SelectionTargets::types(mime->formats());
     if (!xcb_)
         return {};
-    return SelectionTargets::types(remoteTargets());
+    return remote().types();
 }
 
 std::optional<QString> X11Pasteboard::string()
@@ -160,10 +159,7 @@ std::optional<QString> X11Pasteboard::string()
         return mime->hasText() ? std::optional(mime->text()) : std::nullopt;
     if (!xcb_)
         return std::nullopt;
-    const std::optional<SelectionReader::Reply> reply = fetch(PasteboardType::string);
-    if (!reply)
-        return std::nullopt;
-    return reply->type == QLatin1String("STRING") ? QString::fromLatin1(reply->bytes) : QString::fromUtf8(reply->bytes);
+    return remote().string();
 }
 
 std::optional<QByteArray> X11Pasteboard::data(const QString& type)
@@ -179,10 +175,7 @@ std::optional<QByteArray> X11Pasteboard::data(const QString& type)
     }
     if (!xcb_)
         return std::nullopt;
-    std::optional<SelectionReader::Reply> reply = fetch(type);
-    if (!reply)
-        return std::nullopt;
-    return std::move(reply->bytes);
+    return remote().data(type);
 }
 
 std::optional<QStringList> X11Pasteboard::fileURLs()
@@ -193,11 +186,18 @@ std::optional<QStringList> X11Pasteboard::fileURLs()
 
 void X11Pasteboard::take()
 {
+    // Taken before the pump: a copy someone made after the clipboard emptied must
+    // make the server refuse this write, even when its notice arrives just now.
+    const std::optional<xcb_timestamp_t> emptiedAt = emptiedAt_;
     pump();
     ++count_;
     wrote_ = true;
-    if (owner_)
-        owner_->own(offers());
+    if (owner_) {
+        owner_->own(offers(), emptiedAt.value_or(XCB_CURRENT_TIME));
+        refused_ = !owner_->owning();
+        if (!refused_)
+            emptiedAt_.reset();
+    }
 }
 
 void X11Pasteboard::added()

@@ -2,6 +2,8 @@
 
 #include "platform/x11/ToolkitConnection.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QWindow>
@@ -54,17 +56,58 @@ X11Workspace::X11Workspace()
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(xcb_.get(), xcb_.root(), XCB_CW_EVENT_MASK, &mask);
     xcb_flush(xcb_.get());
+    // Announcements are followed as they come, where there is an event loop to tell.
+    if (!QCoreApplication::instance())
+        return;
+    notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(xcb_.get()), QSocketNotifier::Read);
+    const auto follow = [this] {
+        pump();
+        if (xcb_connection_has_error(xcb_.get()))
+            notifier_->setEnabled(false);
+    };
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), follow);
+    // Replies read for other requests can leave announcements queued without the
+    // socket becoming readable again; they are handled before the event loop sleeps.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, notifier_.get(), follow);
 }
 
 void X11Workspace::pump()
 {
     while (const auto event = xcbPtr(xcb_poll_for_event(xcb_.get()))) {
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        const uint8_t type = event->response_type & 0x7f;
+        if (type == XCB_DESTROY_NOTIFY) {
+            // A window manager may go on naming a closed window as the active one:
+            // until it names another, nothing is in front.
+            if (reinterpret_cast<const xcb_destroy_notify_event_t*>(event.get())->window == active_ && active_ != XCB_NONE) {
+                active_ = XCB_NONE;
+                current_ = Window();
+                activeKnown_ = true;
+                frontChanged();
+            }
+            continue;
+        }
+        if (type != XCB_PROPERTY_NOTIFY)
             continue;
         const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
-        if (notify->window == xcb_.root() && notify->atom == activeAtom_)
+        if (notify->window == xcb_.root() && notify->atom == activeAtom_) {
             activeKnown_ = false;
+            frontChanged();
+        }
     }
+}
+
+void X11Workspace::frontChanged()
+{
+    // Told from the event loop, whoever came across the change, never from
+    // inside a call here; several changes at once are told once.
+    if (!notifier_ || std::exchange(frontChangePending_, true))
+        return;
+    QMetaObject::invokeMethod(notifier_.get(), [this] {
+        frontChangePending_ = false;
+        if (onFrontChange)
+            onFrontChange();
+    }, Qt::QueuedConnection);
 }
 
 const X11Workspace::Window& X11Workspace::active()
@@ -78,7 +121,14 @@ const X11Workspace::Window& X11Workspace::active()
     // hands a closed client's window ids to the next client that connects.
     active_ = cardinal(xcb_.property(xcb_.root(), activeAtom_, 4));
     activeKnown_ = true;
-    current_ = active_ == XCB_NONE ? Window() : describe(active_);
+    if (active_ == XCB_NONE) {
+        current_ = Window();
+        return current_;
+    }
+    // Told of its closing from now on; one already closed describes as nothing.
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(xcb_.get(), active_, XCB_CW_EVENT_MASK, &mask);
+    current_ = describe(active_);
     return current_;
 }
 

@@ -7,6 +7,10 @@
 #include "platform/Workspace.h"
 #include "platform/x11/Xcb.h"
 
+#include <QSocketNotifier>
+
+#include <memory>
+
 class X11Workspace final : public Workspace {
 public:
     X11Workspace();
@@ -29,10 +33,13 @@ private:
 
     // Follows the window manager's changes of the active window, without waiting.
     void pump();
+    void frontChanged();
     const Window& active();
     Window describe(xcb_window_t window);
 
     Xcb xcb_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    bool frontChangePending_ = false;
     xcb_atom_t activeAtom_ = XCB_NONE;
     xcb_window_t active_ = XCB_NONE;
     bool activeKnown_ = false;

@@ -16,6 +16,7 @@ namespace {
 struct Copy {
     std::optional<QString> text = {};
     std::optional<QByteArray> rtf = {};
+    std::optional<QByteArray> html = {};
     std::optional<QByteArray> png = {};
     std::optional<QByteArray> tiff = {};
     std::optional<QByteArray> uriList = {};
@@ -31,6 +32,8 @@ void put(MemoryPasteboard& pb, const Copy& copy)
         pb.setString(*copy.text);
     if (copy.rtf)
         pb.setData(*copy.rtf, PasteboardType::rtf);
+    if (copy.html)
+        pb.setData(*copy.html, PasteboardType::html);
     if (copy.png)
         pb.setData(*copy.png, PasteboardType::png);
     if (copy.tiff)
@@ -134,6 +137,24 @@ TEST_F(ReadTest, RichTextUpToItsLimitElseTheTextAlone)
     EXPECT_EQ(dropped->kind, Kind::text);
     EXPECT_EQ(dropped->text, text);
     EXPECT_FALSE(dropped->rtf);
+}
+
+TEST_F(ReadTest, HtmlIsTheRichPartWhereThereIsNoRtf)
+{
+    const QString text = QStringLiteral("架空の太字");
+    const QByteArray html("<b>架空の太字</b>");
+    const QByteArray rtf("{\\rtf1 x}");
+    const std::optional<Captured> htmlOnly = readCopy({.text = text, .html = html});
+    ASSERT_TRUE(htmlOnly);
+    EXPECT_EQ(htmlOnly->html, html);
+    EXPECT_FALSE(htmlOnly->rtf);
+
+    const std::optional<Captured> both = readCopy({.text = text, .rtf = rtf, .html = html});
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->rtf, rtf);
+    EXPECT_FALSE(both->html);
+
+    EXPECT_FALSE(readCopy({.text = text, .html = QByteArray(2'000'001, 'h')})->html);
 }
 
 TEST_F(ReadTest, LinkNeedsOneWholeHttpAddress)
@@ -243,6 +264,47 @@ TEST_F(ReadTest, FilesComeFirstThenTextThenImage)
         EXPECT_FALSE(captured->png);
     }
     EXPECT_FALSE(readCopy({.uriList = QByteArray("https://example.com/\r\n")}));
+}
+
+TEST_F(ReadTest, FileListsAreRefusedWhenTheyCouldNameOtherPaths)
+{
+    struct Case {
+        const char* name;
+        QByteArray uriList;
+    };
+    const QList<Case> refused = {
+        {"a line feed inside a name", "file:///tmp/dir%0A/etc/passwd\r\n"},
+        {"a NUL inside a name", "file:///tmp/a%00b\r\n"},
+        {"another host", "file://example.com/tmp/a.txt\r\n"},
+        {"relative", "file:tmp/a.txt\r\n"},
+        {"one bad among good ones", "file:///tmp/a.txt\r\nfile://example.com/b\r\n"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        const std::optional<Captured> captured = readCopy({.uriList = c.uriList});
+        EXPECT_FALSE(captured && captured->kind == Kind::file);
+    }
+    const std::optional<Captured> local = readCopy({.uriList = "file://localhost/tmp/a.txt\r\n"});
+    ASSERT_TRUE(local);
+    EXPECT_EQ(local->text, QStringLiteral("/tmp/a.txt"));
+}
+
+TEST_F(ReadTest, FileListsHaveTheTextLimit)
+{
+    // 1,000,000 bytes of joined paths at most, as a text.
+    const auto list = [](qsizetype pathBytes) {
+        QStringList paths;
+        for (qsizetype joined = 0; joined < pathBytes;) {
+            const QString path = QStringLiteral("/tmp/") + QString::number(paths.size()).rightJustified(94, QLatin1Char('f'));
+            joined += path.size() + (paths.isEmpty() ? 0 : 1);
+            paths.append(path);
+        }
+        return paths;
+    };
+    const QStringList atLimit = list(999'900);
+    ASSERT_LE(atLimit.join(QLatin1Char('\n')).size(), 1'000'000);
+    EXPECT_TRUE(readCopy({.uriList = Representation::uriList(atLimit)}));
+    EXPECT_FALSE(readCopy({.uriList = Representation::uriList(list(1'000'100))}));
 }
 
 TEST_F(ReadTest, NothingToRead)

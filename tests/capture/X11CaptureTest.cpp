@@ -1,119 +1,16 @@
 // Capture on a real X server: copies made by real clipboard clients, the front
 // application from real windows, the program's own writes as others read them,
 // an owner that exits and one that never answers.
-#include "Environment.h"
+#include "X11CaptureFixture.h"
 #include "Images.h"
-#include "Sandbox.h"
 
-#include "support/Wait.h"
-
-#include "capture/Restorer.h"
-#include "capture/Watcher.h"
-#include "platform/x11/X11Pasteboard.h"
-#include "platform/x11/X11Workspace.h"
+#include "capture/ClipWriter.h"
 
 #include <QClipboard>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QWidget>
 
-#include <gtest/gtest.h>
-
-#include <memory>
-
 namespace {
-
-const QString editorId = QStringLiteral("org.example.Editor");
-const QString vaultId = QStringLiteral("org.keepassxc.KeePassXC");  // on the default ignored list
-
-// The applications the test's windows belong to, found by their WM_CLASS.
-struct Applications {
-    Applications(const QString& root)
-    {
-        const QString folder = root + QStringLiteral("/data/applications");
-        QDir().mkpath(folder);
-        write(folder + QStringLiteral("/org.example.Editor.desktop"),
-            "[Desktop Entry]\nType=Application\nName=架空エディタ\nStartupWMClass=HanepoTestEditor\n");
-        write(folder + QStringLiteral("/org.keepassxc.KeePassXC.desktop"),
-            "[Desktop Entry]\nType=Application\nName=KeePassXC\nStartupWMClass=HanepoTestVault\n");
-        environment.set("XDG_DATA_HOME", root + QStringLiteral("/data"));
-        environment.set("XDG_DATA_DIRS", root + QStringLiteral("/none"));
-    }
-    static void write(const QString& path, const QByteArray& text)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-    Environment environment;
-};
-
-class X11CaptureTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(pb.connected()) << "no X display"; }
-    void TearDown() override
-    {
-        for (const auto& process : background) {
-            process->kill();
-            process->waitForFinished();
-        }
-    }
-
-    // Runs a client to its end, the event loop turning meanwhile, since it may be
-    // reading from this program; answers what it printed.
-    QByteArray run(const QString& program, const QStringList& arguments, const QByteArray& input = {})
-    {
-        QProcess process;
-        process.start(program, arguments);
-        process.write(input);
-        process.closeWriteChannel();
-        EXPECT_TRUE(waitUntil([&] { return process.state() == QProcess::NotRunning; })) << program.toStdString();
-        return process.readAllStandardOutput();
-    }
-    QByteArray copy(const QByteArray& text, const QStringList& extra = {})
-    {
-        return run(QStringLiteral("xclip"), QStringList{QStringLiteral("-selection"), QStringLiteral("clipboard")} + extra, text);
-    }
-    QByteArray paste(const QString& target = QStringLiteral("UTF8_STRING"))
-    {
-        return run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), target});
-    }
-    // Starts a program that keeps running until the test ends or kills it; waits
-    // until it prints its first line when asked to.
-    QProcess& start(const QString& program, const QStringList& arguments, bool waitForLine = false)
-    {
-        background.push_back(std::make_unique<QProcess>());
-        QProcess& process = *background.back();
-        process.start(program, arguments);
-        EXPECT_TRUE(process.waitForStarted());
-        if (waitForLine) {
-            EXPECT_TRUE(waitUntil([&] { return process.canReadLine(); }));
-        }
-        return process;
-    }
-    // An xterm whose WM_CLASS class is windowClass, once it is the active window.
-    void openWindow(const QString& windowClass, const QString& id)
-    {
-        start(QStringLiteral("xterm"), {QStringLiteral("-class"), windowClass, QStringLiteral("-e"), QStringLiteral("sleep"), QStringLiteral("600")});
-        ASSERT_TRUE(waitUntil([&] { return workspace.frontmost() && workspace.frontmost()->id == id; }));
-    }
-    // Waits until the change made last is seen, then makes sure it was looked at.
-    void settle(qint64 before)
-    {
-        ASSERT_TRUE(waitUntil([&] { return pb.changeCount() != before; }));
-        watcher.tick();
-    }
-
-    Sandbox sandbox;
-    Applications applications{sandbox.folder.path()};
-    X11Pasteboard pb;
-    X11Workspace workspace;
-    Watcher watcher{sandbox.store, pb, workspace};
-    Restorer restorer{sandbox.store, watcher};
-    std::vector<std::unique_ptr<QProcess>> background;
-};
 
 TEST_F(X11CaptureTest, CopiesFromRealClientsAreRecorded)
 {
@@ -146,6 +43,21 @@ TEST_F(X11CaptureTest, CopiesFromRealClientsAreRecorded)
     run(QStringLiteral("xsel"), {QStringLiteral("--clipboard"), QStringLiteral("--input")}, large);
     ASSERT_TRUE(waitUntil([&] { return sandbox.store.clips().size() == 5; }));
     EXPECT_EQ(sandbox.store.clips().first().text.size(), large.size());
+}
+
+TEST_F(X11CaptureTest, HtmlIsKeptAsTheRichPartAndOfferedBack)
+{
+    watcher.start();
+    start(QStringLiteral(FAKE_OWNER), {QStringLiteral("UTF8_STRING=太字"), QStringLiteral("text/html=<b>太字</b>")}, true);
+    ASSERT_TRUE(waitUntil([&] { return sandbox.texts() == QStringList{QStringLiteral("太字")}; }));
+    const Clip clip = sandbox.store.clips().first();
+    ASSERT_TRUE(clip.rich);
+    EXPECT_TRUE(clip.rich->endsWith(QLatin1String(".html")));
+
+    ClipWriter::write(pb, sandbox.store, clip);
+    watcher.ownCounts.insert(pb.changeCount());
+    EXPECT_EQ(QString::fromUtf8(paste(QStringLiteral("text/html"))), QStringLiteral("<b>太字</b>"));
+    EXPECT_EQ(QString::fromUtf8(paste()), QStringLiteral("太字"));
 }
 
 TEST_F(X11CaptureTest, MarkedCopiesAreNotRecorded)
@@ -270,17 +182,16 @@ TEST_F(X11CaptureTest, NewestEntryIsPutBackWhenTheOwnerExits)
     EXPECT_EQ(sandbox.store.clips().size(), 1);
 }
 
-TEST_F(X11CaptureTest, AnOwnerThatNeverAnswersCostsOneTickAtMostItsBudget)
+TEST_F(X11CaptureTest, AnOwnerThatNeverAnswersIsReadElsewhereAndGivenUp)
 {
     const qint64 before = pb.changeCount();
     start(QStringLiteral(FAKE_OWNER), {QStringLiteral("hang")}, true);
     ASSERT_TRUE(waitUntil([&] { return pb.changeCount() != before; }));
 
-    QElapsedTimer tick;
-    tick.start();
+    // The tick hands the read on and returns while the owner is still silent.
     watcher.tick();
-    // Bounded by the read budget; the margin is for a loaded machine.
-    EXPECT_LT(tick.elapsed(), 2 * X11Pasteboard::readBudgetMs);
+    EXPECT_EQ(watcher.reading(), 1);
+    drain();
     EXPECT_TRUE(sandbox.store.clips().isEmpty());
 
     // The next copy, by an owner that answers, is read as usual.

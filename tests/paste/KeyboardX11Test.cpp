@@ -1,7 +1,7 @@
 // The X11 keyboard against real windows: the paste keystroke lands in the front
-// application, terminals included, and the Ctrl+V grab sees the user's paste key
-// first, tells repeats apart, lets other combinations by and never keeps the
-// keyboard frozen.
+// application, terminals included, and the paste-key grab sees the user's paste
+// keys first, tells repeats apart, lets other combinations by, follows keymap
+// changes and never keeps the keyboard frozen, however busy the program is.
 #include "X11Desktop.h"
 
 #include "platform/Modifiers.h"
@@ -60,10 +60,9 @@ TEST_F(KeyboardX11, TapPutsTheNextTextOnTheClipboardBeforeTheKeystrokeArrives)
         tapped.append(key);
         QGuiApplication::clipboard()->setText(QStringLiteral("次の%1").arg(tapped.size()));
     }));
-    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+v")});
     xdotool({QStringLiteral("key"), QStringLiteral("ctrl+v")});
     ASSERT_TRUE(front.shows(QStringLiteral("次の1")));
-    ASSERT_EQ(tapped.size(), 1) << "Ctrl+Shift+V was let by";
+    ASSERT_EQ(tapped.size(), 1);
     EXPECT_EQ(tapped.first().key, VirtualKey::v);
     EXPECT_EQ(tapped.first().flags, ModifierFlag::command);
     EXPECT_FALSE(tapped.first().repeat);
@@ -73,6 +72,57 @@ TEST_F(KeyboardX11, TapPutsTheNextTextOnTheClipboardBeforeTheKeystrokeArrives)
     xdotool({QStringLiteral("key"), QStringLiteral("ctrl+v")});
     EXPECT_TRUE(front.shows(QStringLiteral("次の1次の1")));
     EXPECT_EQ(tapped.size(), 1) << "a stopped tap sees nothing";
+}
+
+TEST_F(KeyboardX11, TapTakesThePasteKeysOfLinuxProgramsAndLetsOtherCombinationsBy)
+{
+    FrontApp front;
+    copyWithXclip(QStringLiteral("x"));
+    ASSERT_TRUE(keyboard.startTap([&](const TappedKey& key) { tapped.append(key); }));
+    // Typed into the text field as they are: Ctrl+Alt+V and Alt+V are nobody's paste key.
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+v"), QStringLiteral("alt+v"), QStringLiteral("ctrl+shift+v"),
+        QStringLiteral("shift+Insert")});
+    ASSERT_TRUE(waitUntil([&] { return tapped.size() == 2; }));
+    EXPECT_EQ(tapped.at(0).key, VirtualKey::v);
+    EXPECT_EQ(tapped.at(0).flags, ModifierFlag::command | ModifierFlag::shift);
+    EXPECT_EQ(tapped.at(1).key, VirtualKey::insert);
+    EXPECT_EQ(tapped.at(1).flags, ModifierFlag::shift);
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+v")});
+    ASSERT_TRUE(waitUntil([&] { return tapped.size() == 3; }));
+    EXPECT_EQ(tapped.at(2).flags, ModifierFlag::command) << "nothing else reached the tap";
+}
+
+TEST_F(KeyboardX11, TapFollowsKeymapChanges)
+{
+    FrontApp front;
+    ASSERT_TRUE(keyboard.startTap([&](const TappedKey& key) { tapped.append(key); }));
+    // Dvorak puts v on another key: the old key types k now.
+    run(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("us"), QStringLiteral("-variant"), QStringLiteral("dvorak")});
+    const bool seen = waitUntil([&] {
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+v")});
+        return !tapped.isEmpty();
+    }, 5000);
+    run(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("us")});
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(KeyboardX11, KeyArrivesWhileThisThreadIsBlocked)
+{
+    FrontApp front;
+    copyWithXclip(QStringLiteral("止まっていても届く"));
+    ASSERT_TRUE(keyboard.startTap([&](const TappedKey& key) { tapped.append(key); }));
+    QProcess typist;
+    typist.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+v")});
+    // Blocked without handling a single event, as a stalled clipboard read once did.
+    QDeadlineTimer deadline(5000);
+    bool arrived = false;
+    while (!deadline.hasExpired() && !arrived) {
+        arrived = front.text() == QStringLiteral("止まっていても届く");
+        QThread::msleep(5);
+    }
+    EXPECT_TRUE(arrived);
+    typist.waitForFinished();
+    EXPECT_TRUE(waitUntil([&] { return tapped.size() == 1; })) << "the press is still handed on";
 }
 
 TEST_F(KeyboardX11, HeldPasteKeyRepeatsAreMarked)

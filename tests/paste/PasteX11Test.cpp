@@ -93,19 +93,19 @@ TEST_F(PasteX11, SequentialPasteHandsOutCopiesOnePerCtrlV)
     copy(QStringLiteral("三"));
     EXPECT_EQ(badge.text(), QStringLiteral("0 / 3"));
 
-    press(QStringLiteral("ctrl+shift+v"));
     // Held down: the first press pastes 一 and the repeats paste it again.
     xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl+v")});
     const bool repeated = waitUntil([&] { return front.text().startsWith(QStringLiteral("一一一")); });
     xdotool({QStringLiteral("keyup"), QStringLiteral("v"), QStringLiteral("ctrl")});
     ASSERT_TRUE(repeated) << front.text().toStdString();
-    EXPECT_EQ(stack.index(), 1) << "neither Ctrl+Shift+V nor the repeats advanced";
+    EXPECT_EQ(stack.index(), 1) << "the repeats did not advance";
     EXPECT_EQ(badge.text(), QStringLiteral("1 / 3"));
     const QString held = front.text();
 
     press(QStringLiteral("ctrl+v"));
     ASSERT_TRUE(front.shows(held + QStringLiteral("二")));
-    press(QStringLiteral("ctrl+v"));
+    // Shift+Insert is a paste key too.
+    press(QStringLiteral("shift+Insert"));
     ASSERT_TRUE(front.shows(held + QStringLiteral("二三")));
     press(QStringLiteral("ctrl+v"));
     EXPECT_TRUE(front.shows(held + QStringLiteral("二三三")));
@@ -113,6 +113,42 @@ TEST_F(PasteX11, SequentialPasteHandsOutCopiesOnePerCtrlV)
     EXPECT_TRUE(waitUntil([&] { return !stack.on(); }));
     EXPECT_FALSE(badge.isVisible());
     EXPECT_EQ(store.clips().size(), 3) << "its own writes were not recorded again";
+}
+
+TEST_F(PasteX11, TheBadgeLetsEveryClickThrough)
+{
+    badge.update(true, 0, 0);
+    ASSERT_TRUE(waitUntil([&] { return badge.isVisible(); }));
+    const QPoint centre = badge.geometry().center();
+    xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())});
+    const QString location = run(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
+    const QString under = location.section(QStringLiteral("WINDOW="), 1).section(QLatin1Char('\n'), 0, 0);
+    const QString root = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--maxdepth"), QStringLiteral("0"), QStringLiteral(".*")});
+    // The pointer is over the desktop itself: neither the badge nor a frame around it takes the click.
+    EXPECT_EQ(under, root) << location.toStdString();
+}
+
+TEST_F(PasteX11, SequentialPasteAdvancesInTerminalsOnTheirPasteKey)
+{
+    FrontApp xterm(QStringLiteral("stty -icanon -echo; exec cat > '%1'"));
+    ASSERT_TRUE(stack.start());
+    copy(QStringLiteral("one "));
+    copy(QStringLiteral("two"));
+    // xterm pastes the primary selection with Shift+Insert.
+    press(QStringLiteral("shift+Insert"));
+    ASSERT_TRUE(xterm.shows(QStringLiteral("one ")));
+    press(QStringLiteral("shift+Insert"));
+    EXPECT_TRUE(xterm.shows(QStringLiteral("one two")));
+}
+
+TEST_F(PasteX11, AFileClipReachesXtermAsQuotedPaths)
+{
+    FrontApp xterm(QStringLiteral("stty -icanon -echo; exec cat > '%1'"));
+    Captured files;
+    files.kind = Kind::file;
+    files.text = QStringLiteral("/tmp/plain.txt\n/tmp/it's here.txt");
+    paster.paste(store.add(files), PasteMode::normal());
+    EXPECT_TRUE(xterm.shows(QStringLiteral("/tmp/plain.txt '/tmp/it'\\''s here.txt'")));
 }
 
 }  // namespace

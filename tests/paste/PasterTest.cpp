@@ -48,12 +48,11 @@ INSTANTIATE_TEST_SUITE_P(Paster, ModeTest,
         return name;
     });
 
-TEST_F(PasteFixture, ImageGoesAsAnImageObjectAndItsPngBytes)
+TEST_F(PasteFixture, ImageGoesAsItsStoredPngBytesWithoutDecoding)
 {
     const Clip clip = image(Qt::red);
     ASSERT_TRUE(paster.write(clip, PasteMode::plain()));
-    ASSERT_EQ(pb.images.size(), 1);
-    EXPECT_EQ(pb.images.first().size(), QSize(4, 3));
+    EXPECT_TRUE(pb.images.isEmpty());
     EXPECT_EQ(pb.bytes.value(PasteboardType::png), png(Qt::red));
 }
 

@@ -78,7 +78,7 @@ struct KeyCase {
 
 class PasteKeyTest : public StackTest, public ::testing::WithParamInterface<KeyCase> {};
 
-TEST_P(PasteKeyTest, OnlyAFreshCtrlVOfTheUsersAdvances)
+TEST_P(PasteKeyTest, OnlyAFreshPasteKeyOfTheUsersAdvances)
 {
     const KeyCase& row = GetParam();
     ASSERT_TRUE(stack.start());
@@ -92,7 +92,10 @@ TEST_P(PasteKeyTest, OnlyAFreshCtrlVOfTheUsersAdvances)
 INSTANTIATE_TEST_SUITE_P(Stack, PasteKeyTest,
     ::testing::Values(KeyCase{"ctrl_v", ctrlV, false, true},
         KeyCase{"ctrl_v_with_caps_lock", {VirtualKey::v, ModifierFlag::command | ModifierFlag::capsLock}, false, true},
-        KeyCase{"ctrl_shift_v", {VirtualKey::v, ModifierFlag::command | ModifierFlag::shift}, false, false},
+        KeyCase{"ctrl_shift_v", {VirtualKey::v, ModifierFlag::command | ModifierFlag::shift}, false, true},
+        KeyCase{"shift_insert", {VirtualKey::insert, ModifierFlag::shift}, false, true},
+        KeyCase{"insert", {VirtualKey::insert, 0}, false, false},
+        KeyCase{"ctrl_insert", {VirtualKey::insert, ModifierFlag::command}, false, false},
         KeyCase{"ctrl_alt_v", {VirtualKey::v, ModifierFlag::command | ModifierFlag::option}, false, false},
         KeyCase{"ctrl_super_v", {VirtualKey::v, ModifierFlag::command | ModifierFlag::control}, false, false},
         KeyCase{"repeating_ctrl_v", {VirtualKey::v, ModifierFlag::command, true}, false, false},
