@@ -3,7 +3,8 @@
 #include "app/StatusMenu.h"
 #include "capture/Restorer.h"
 #include "capture/Watcher.h"
-#include "icon/AppIcon.h"
+#include "icon/TrayIcon.h"
+#include "platform/ColorScheme.h"
 #include "keys/HotKeys.h"
 #include "keys/KeyCombo.h"
 #include "keys/Shortcuts.h"
@@ -40,16 +41,8 @@ QKeySequence menuKeyOf(quint32 action)
     return combo ? combo->menuKey() : QKeySequence();
 }
 
-// The tray's monochrome image in the panel's text colour, greyed while paused.
-QIcon trayIcon(bool paused)
-{
-    const QPalette palette = QApplication::palette();
-    const QColor ink = palette.color(paused ? QPalette::Disabled : QPalette::Active, QPalette::WindowText);
-    QIcon icon;
-    for (qreal scale : {1.0, 2.0})
-        icon.addPixmap(QPixmap::fromImage(AppIcon::menuImage(scale, ink)));
-    return icon;
-}
+// How long a tray that starts with the session may take to appear.
+constexpr std::chrono::milliseconds trayGrace(2500);
 
 }  // namespace
 
@@ -83,7 +76,9 @@ void AppDelegate::launch()
     // 1. The tray item; its menu is rebuilt each time it opens.
     menu_ = std::make_unique<QMenu>();
     connect(menu_.get(), &QMenu::aboutToShow, this, &AppDelegate::rebuildMenu);
-    status_ = new QSystemTrayIcon(trayIcon(false), this);
+    colorScheme_ = new ColorScheme(this);
+    connect(colorScheme_, &ColorScheme::changed, this, &AppDelegate::refreshStatus);
+    status_ = new QSystemTrayIcon(TrayIcon::icon(colorScheme_->preference(), false), this);
     status_->setContextMenu(menu_.get());
     // A plain click opens the menu too, as a right click does.
     connect(status_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -91,6 +86,15 @@ void AppDelegate::launch()
             menu_->popup(QCursor::pos());
     });
     status_->show();
+    // Without a tray (stock GNOME, a bare window manager) the program would be
+    // invisible: once a session's tray has had time to start, say so once and
+    // put the tray's menu in the settings window.
+    QTimer::singleShot(trayGrace, this, [this] {
+        if (QSystemTrayIcon::isSystemTrayAvailable())
+            return;
+        openSettings();
+        settings_->offerMenu(menu_.get());
+    });
 
     // 2–3. Recording, feeding sequential paste.
     watcher_->onCapture = [this](const Clip& clip) { stack_->add(clip); };
@@ -154,7 +158,7 @@ void AppDelegate::toggleStack()
 void AppDelegate::refreshStatus()
 {
     const bool paused = Prefs::paused();
-    status_->setIcon(trayIcon(paused));
+    status_->setIcon(TrayIcon::icon(colorScheme_->preference(), paused));
     QString tip = paused ? QStringLiteral("はねぽクリップ（一時停止中）") : displayName;
     // Kept in sight for the whole session, not only in the alert at launch.
     if (store_.unsavedReason())

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class ColorScheme;
 class Paster;
 class QMenu;
 class QSystemTrayIcon;
@@ -60,5 +61,6 @@ private:
     std::unique_ptr<SettingsWindow> settings_;
     std::unique_ptr<QMenu> menu_;
     QSystemTrayIcon* status_ = nullptr;
+    ColorScheme* colorScheme_ = nullptr;
     QTimer* purgeTimer_ = nullptr;
 };

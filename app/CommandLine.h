@@ -6,7 +6,7 @@
 #include <QStringList>
 
 struct Command {
-    enum class Mode { start, icons, selftest, shot, status, toggle };
+    enum class Mode { start, icons, selftest, shot, status, toggle, help, version };
 
     Mode mode = Mode::start;
     QString path;  // the folder or file of icons, shot and status
@@ -16,4 +16,6 @@ struct Command {
     // Only the argument after the program is compared, exactly; an option
     // without the path it needs is no option, and the program starts normally.
     static Command parse(const QStringList& args);
+    // The text --help prints: how to call the program and every option.
+    static QString usage();
 };

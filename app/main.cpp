@@ -5,14 +5,45 @@
 #include "app/SingleInstance.h"
 #include "icon/AppIcon.h"
 #include "panel/Strip.h"
+#include "platform/DisplayCheck.h"
 #include "selfcheck/SelfTest.h"
 #include "settings/StatusReport.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
 
+#include <csignal>
 #include <cstdio>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
+
+int quitPipe[2] = {-1, -1};
+
+void requestQuit(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(quitPipe[1], &byte, 1);
+}
+
+// SIGTERM (a logout, systemd, kill), SIGINT and SIGHUP end the event loop at
+// once, as "終了" does, so everything is closed and saved on the way out. The
+// handler only writes to a pipe the event loop watches.
+void quitOnSignals(QApplication& app)
+{
+    if (::pipe2(quitPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(quitPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    struct sigaction action = {};
+    action.sa_handler = requestQuit;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
 
 // The one-shot modes need no desktop: they draw off screen.
 void useOffscreenUnlessChosen()
@@ -27,9 +58,21 @@ int start(int argc, char* argv[])
     // clipboard and keystrokes follow the session (platform/Desktop.h).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // The toolkit aborts with a core dump when it cannot open the display.
+    if (qgetenv("QT_QPA_PLATFORM") == "xcb" && !x11DisplayReachable()) {
+        const QByteArray display = qgetenv("DISPLAY");
+        std::fprintf(stderr,
+            "hanepo-clip: cannot open the X11 display %s.\n"
+            "Hanepo Clip needs an X11 session (Xorg, or Xwayland under Wayland); start it from\n"
+            "within the desktop session, or set DISPLAY.\n",
+            display.isEmpty() ? "(DISPLAY is not set)" : ("\"" + display + "\"").constData());
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("hanepo-clip"));
-    QApplication::setApplicationDisplayName(QStringLiteral("はねぽクリップ"));
+    // No display name: the toolkit would add it to every window title ("設定 — …").
+    QApplication::setDesktopFileName(QStringLiteral("com.hanepo.clip"));
+    quitOnSignals(app);
     // A tray application: closing a window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -87,6 +130,12 @@ int main(int argc, char* argv[])
         if (SingleInstance(Store::defaultRoot()).requestToggle())
             return 0;
         break;
+    case Command::Mode::help:
+        std::fputs(Command::usage().toUtf8().constData(), stdout);
+        return 0;
+    case Command::Mode::version:
+        std::printf("hanepo-clip %s\n", HANEPO_VERSION);
+        return 0;
     case Command::Mode::start:
         break;
     }

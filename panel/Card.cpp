@@ -52,7 +52,10 @@ void Card::setClip(const Clip& clip, const std::optional<QString>& image, std::o
     bodyLayout.reset();
     preview.reset();
     appIcon_.reset();
-    setToolTip(face_.toolTip);
+    // Rich text makes the tool tip wrap at the toolkit's width instead of
+    // running off the screen in one line; pre-wrap keeps the clip's own breaks.
+    setToolTip(face_.toolTip.isEmpty() ? QString()
+                                       : QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>").arg(face_.toolTip.toHtmlEscaped()));
     setAccessibleName(face_.title);
     update();
 }

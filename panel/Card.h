@@ -13,6 +13,7 @@
 #include <QTextLayout>
 #include <QWidget>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,8 +72,9 @@ private:
     void paintLink(QPainter& painter, const QRect& body);
     void paintImage(QPainter& painter, const QRect& body);
     void paintFile(QPainter& painter, const QRect& body);
-    // Lays out text wrapped at any character, only as many lines as fit `height`.
-    static void wrap(QTextLayout& layout, int width, int height);
+    // Lays out text wrapped at any character (but never before a character
+    // that may not begin a line), only as many lines as fit `height`.
+    static void wrap(QTextLayout& layout, int width, int height, int maxLines = INT_MAX, Qt::Alignment alignment = Qt::AlignLeft);
     const QPixmap& appIcon();
     void startDrag();
 

@@ -2,6 +2,7 @@
 #include "panel/Card.h"
 
 #include "panel/Appearance.h"
+#include "panel/LineBreaks.h"
 #include "platform/Fonts.h"
 #include "platform/Symbols.h"
 
@@ -68,18 +69,22 @@ void Card::paintEvent(QPaintEvent*)
     }
 }
 
-void Card::wrap(QTextLayout& layout, int width, int height)
+void Card::wrap(QTextLayout& layout, int width, int height, int maxLines, Qt::Alignment alignment)
 {
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAnywhere);
+    option.setAlignment(alignment);
     layout.setTextOption(option);
     layout.beginLayout();
     qreal y = 0;
-    while (y < height) {
+    for (int lines = 0; y < height && lines < maxLines; ++lines) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(width);
+        const qsizetype fitting = LineBreaks::lineLength(layout.text(), line.textStart(), line.textLength());
+        if (fitting != line.textLength())
+            line.setNumColumns(int(fitting), width);
         line.setPosition(QPointF(0, y));
         y += line.height();
     }
@@ -160,21 +165,7 @@ void Card::paintFile(QPainter& painter, const QRect& body)
         if (probe.lineCount() > 2)
             name = nameMetrics.elidedText(name, Qt::ElideMiddle, 2 * body.width() - 3 * nameMetrics.averageCharWidth());
         bodyLayout = std::make_unique<QTextLayout>(name, fonts().body);
-        QTextOption centred;
-        centred.setAlignment(Qt::AlignHCenter);
-        centred.setWrapMode(QTextOption::WrapAnywhere);
-        bodyLayout->setTextOption(centred);
-        bodyLayout->beginLayout();
-        qreal y = 0;
-        for (int i = 0; i < 2; ++i) {
-            QTextLine line = bodyLayout->createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(body.width());
-            line.setPosition(QPointF(0, y));
-            y += line.height();
-        }
-        bodyLayout->endLayout();
+        wrap(*bodyLayout, body.width(), body.height(), 2, Qt::AlignHCenter);
     }
     const int nameHeight = qCeil(bodyLayout->boundingRect().height());
     int total = iconSide + spacing + nameHeight;

@@ -7,6 +7,7 @@
 namespace {
 
 constexpr int overlayHeight = 8;
+constexpr std::chrono::milliseconds thumbLinger(1200);
 
 }  // namespace
 
@@ -19,21 +20,59 @@ CardScroll::CardScroll(QWidget* parent) : QScrollArea(parent), overlay(new QScro
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
-    auto* row = new QWidget;
-    row->setAutoFillBackground(false);
-    setWidget(row);
+    setWidget(new QWidget);
+    // QScrollArea turns background filling on for its widget, which would cover
+    // the panel's paper with the style's window grey.
+    widget()->setAutoFillBackground(false);
 
     // The overlay mirrors the hidden built-in scroller, both ways.
     QScrollBar* inner = horizontalScrollBar();
     connect(inner, &QScrollBar::rangeChanged, overlay, [this](int min, int max) {
         overlay->setRange(min, max);
-        overlay->setVisible(max > min);
+        if (max <= min)
+            overlay->hide();
     });
-    connect(inner, &QScrollBar::valueChanged, overlay, &QScrollBar::setValue);
+    connect(inner, &QScrollBar::valueChanged, this, [this](int value) {
+        overlay->setValue(value);
+        showThumb();
+    });
     connect(overlay, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
     overlay->setFocusPolicy(Qt::NoFocus);
     overlay->setVisible(false);
     setThumbColor(QColor(128, 128, 128, 128));
+
+    // Like an overlay scroller, the thumb shows while the row moves or the
+    // pointer is over it, and fades from view a moment after.
+    thumbTimer.setSingleShot(true);
+    thumbTimer.setInterval(thumbLinger);
+    connect(&thumbTimer, &QTimer::timeout, this, [this] {
+        if (overlay->isSliderDown() || overlay->underMouse())
+            thumbTimer.start();
+        else
+            overlay->hide();
+    });
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+}
+
+bool CardScroll::thumbShown() const
+{
+    return overlay->isVisible();
+}
+
+void CardScroll::showThumb()
+{
+    if (horizontalScrollBar()->maximum() <= horizontalScrollBar()->minimum())
+        return;
+    overlay->show();
+    overlay->raise();
+    thumbTimer.start();
+}
+
+void CardScroll::enterEvent(QEnterEvent* event)
+{
+    QScrollArea::enterEvent(event);
+    showThumb();
 }
 
 void CardScroll::setThumbColor(const QColor& color)

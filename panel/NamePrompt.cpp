@@ -42,11 +42,3 @@ std::optional<QString> NamePrompt::name() const
         return std::nullopt;
     return trimmed;
 }
-
-std::optional<QString> NamePrompt::ask(const QString& title, const QString& text, QWidget* parent)
-{
-    NamePrompt prompt(title, text, parent);
-    prompt.activateWindow();
-    prompt.exec();
-    return prompt.name();
-}

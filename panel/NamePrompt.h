@@ -16,9 +16,6 @@ public:
     std::optional<QString> name() const;
     QLineEdit* field() const { return field_; }
 
-    // Runs the prompt modally and answers the name.
-    static std::optional<QString> ask(const QString& title, const QString& text, QWidget* parent);
-
 private:
     QLineEdit* field_;
 };

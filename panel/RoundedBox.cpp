@@ -16,6 +16,14 @@ void RoundedBox::setTopCornersOnly(bool on)
     update();
 }
 
+void RoundedBox::setSquareCorners(bool on)
+{
+    if (on == square)
+        return;
+    square = on;
+    update();
+}
+
 void RoundedBox::setColors(const DynamicColor& fill, const DynamicColor& border)
 {
     if (fill == fill_ && border == border_)
@@ -32,7 +40,8 @@ void RoundedBox::paintEvent(QPaintEvent*)
     const qreal inset = borderWidth / 2;
     const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, topOnly ? radius : -inset);
     QPainterPath path;
-    path.addRoundedRect(box, radius, radius);
+    const qreal corner = square ? 0 : radius;
+    path.addRoundedRect(box, corner, corner);
     painter.setClipRect(rect());
     painter.setPen(QPen(Appearance::color(*this, border_), borderWidth));
     painter.setBrush(Appearance::color(*this, fill_));

@@ -12,6 +12,9 @@ public:
 
     // Rounds only the two upper corners, for a box that sits on the screen's edge.
     void setTopCornersOnly(bool on);
+    // Square corners, for a window whose see-through corners would show black.
+    void setSquareCorners(bool on);
+    bool squareCorners() const { return square; }
     void setColors(const DynamicColor& fill, const DynamicColor& border);
     const DynamicColor& border() const { return border_; }
 
@@ -22,6 +25,7 @@ private:
     qreal radius;
     qreal borderWidth;
     bool topOnly = false;
+    bool square = false;
     DynamicColor fill_;
     DynamicColor border_;
 };

@@ -9,8 +9,10 @@
 #include "panel/KeyPanel.h"
 #include "panel/NamePrompt.h"
 #include "panel/Placement.h"
+#include "panel/RoundedBox.h"
 #include "panel/SearchField.h"
 #include "platform/AllDesktops.h"
+#include "platform/Compositing.h"
 #include "platform/KeyboardFocus.h"
 
 #include <QApplication>
@@ -74,6 +76,7 @@ void Strip::show()
             prevApp = front;
     }
 
+    views_.content->setSquareCorners(!compositingActive());
     showOnAllDesktops(*panel);
     keyboard->expect();
     panel->show();
@@ -109,6 +112,8 @@ void Strip::hide(bool restore)
 {
     Debug::log(QStringLiteral("hide restore=") + flag(restore));
     monitor.reset();
+    if (prompt)
+        prompt->reject();
     {
         // Going off screen makes the panel lose the keyboard; that is no dismissal.
         const QScopedValueRollback<bool> guard(hiding, true);
@@ -143,7 +148,7 @@ void Strip::resignKey()
 {
     Debug::log(QStringLiteral("resignKey"));
     // The name prompt takes the keyboard while the panel stays open.
-    if (modal || hiding)
+    if (prompt || hiding)
         return;
     if (panel->isVisible())
         hide(false);
@@ -182,9 +187,13 @@ void Strip::pasteSelected(const PasteMode& mode)
 
 std::optional<QString> Strip::ask(const QString& title, const QString& text)
 {
-    modal = true;
-    const std::optional<QString> name = NamePrompt::ask(title, text, panel.get());
-    modal = false;
+    // The prompt belongs to the panel: it closes, cancelled, when the panel goes.
+    NamePrompt dialog(title, text, panel.get());
+    prompt = &dialog;
+    dialog.activateWindow();
+    dialog.exec();
+    prompt = nullptr;
+    const std::optional<QString> name = dialog.name();
     if (panel->isVisible())
         takeKeyboard();
     return name;

@@ -22,6 +22,7 @@ class HoverButton;
 class KeyMonitor;
 class KeyPanel;
 class KeyboardFocus;
+class NamePrompt;
 class QLabel;
 class QMenu;
 class RoundedBox;
@@ -94,7 +95,8 @@ public:
     void boardMenu(const Board& board, QPoint globalPos);
     // Asks for a name, makes a pinboard and pins `pinning` to it, if given.
     void newBoard(const std::optional<QUuid>& pinning);
-    // The modal name prompt; none for cancel or a blank name.
+    // The modal name prompt, a window of the panel's that closes with it; none
+    // for cancel, a blank name or a panel that went away meanwhile.
     std::optional<QString> ask(const QString& title, const QString& text);
 
     std::optional<QColor> boardColor(const std::optional<QUuid>& board) const { return state.boardColor(board); }
@@ -141,7 +143,8 @@ private:
     std::unique_ptr<KeyMonitor> monitor;
     // The context or pinboard menu last popped up.
     std::unique_ptr<QMenu> shownMenu;
-    bool modal = false;
+    // The name prompt while it is open; hiding the panel cancels it.
+    NamePrompt* prompt = nullptr;
     bool hiding = false;
     // The window that was active when the panel opened.
     std::optional<WindowHandle> prevApp;

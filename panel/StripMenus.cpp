@@ -2,6 +2,7 @@
 // pinboard.
 #include "panel/Strip.h"
 
+#include "panel/Appearance.h"
 #include "panel/BlockItem.h"
 #include "panel/ClipMenu.h"
 #include "panel/KeyPanel.h"
@@ -79,5 +80,16 @@ void Strip::popUp(std::unique_ptr<QMenu> menu, QPoint globalPos)
     // Kept until the next menu opens: the chosen item runs after the menu has
     // closed, and may itself run a prompt.
     shownMenu = std::move(menu);
+    // The chosen item is marked in the panel's accent, in submenus too (they
+    // are windows of their own and take no palette from their parent).
+    const QColor accent = Appearance::color(*panel, Palette::accent());
+    QList<QMenu*> menus = shownMenu->findChildren<QMenu*>();
+    menus.prepend(shownMenu.get());
+    for (QMenu* each : menus) {
+        QPalette colors = each->palette();
+        colors.setColor(QPalette::Highlight, accent);
+        colors.setColor(QPalette::HighlightedText, Qt::white);
+        each->setPalette(colors);
+    }
     shownMenu->popup(globalPos);
 }

@@ -8,7 +8,7 @@ namespace {
 // A tray application has no window in front: the alert raises itself and waits for OK.
 void alert(const QString& message, const QString& informative, QMessageBox::Icon icon)
 {
-    QMessageBox box(icon, QApplication::applicationDisplayName(), message, QMessageBox::Ok);
+    QMessageBox box(icon, QStringLiteral("はねぽクリップ"), message, QMessageBox::Ok);
     box.setInformativeText(informative);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.show();

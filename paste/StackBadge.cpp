@@ -1,15 +1,14 @@
 #include "paste/StackBadge.h"
 
 #include "platform/AllDesktops.h"
+#include "platform/Symbols.h"
 #include "store/Palette.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScreen>
 
 namespace {
@@ -18,35 +17,6 @@ constexpr QSize badgeSize(120, 40);
 constexpr int cornerRadius = 20;
 constexpr int topGap = 12;
 constexpr int symbolSize = 14;
-
-// A numbered list: three short rules, each led by a dot, for themes without the icon.
-QPixmap drawnSymbol(qreal dpr)
-{
-    QPixmap pixmap(QSize(symbolSize, symbolSize) * dpr);
-    pixmap.setDevicePixelRatio(dpr);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    for (int row = 0; row < 3; ++row) {
-        const qreal y = 2.5 + row * 4.5;
-        painter.drawEllipse(QPointF(2, y), 1.5, 1.5);
-        painter.drawRoundedRect(QRectF(5, y - 1, 9, 2), 1, 1);
-    }
-    return pixmap;
-}
-
-// The sequential-paste symbol from the icon theme (or drawn), recoloured.
-QPixmap symbol(const QColor& tint, qreal dpr)
-{
-    const QIcon themed = QIcon::fromTheme(QStringLiteral("format-list-ordered"));
-    QPixmap pixmap = themed.isNull() ? drawnSymbol(dpr) : themed.pixmap(QSize(symbolSize, symbolSize), dpr);
-    QPainter painter(&pixmap);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(pixmap.rect(), tint);
-    return pixmap;
-}
 
 QScreen* screenUnderPointer()
 {
@@ -78,7 +48,7 @@ StackBadge::StackBadge(QWidget* parent)
     const QColor paper = Palette::paper().resolve(dark);
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(symbol(paper, devicePixelRatioF()));
+    icon->setPixmap(Symbols::pixmap(QStringLiteral("list.number"), symbolSize, paper, devicePixelRatioF()));
     icon->setAccessibleName(QStringLiteral("順番に貼る"));
 
     QFont font = QGuiApplication::font();

@@ -120,6 +120,7 @@ std::optional<DesktopEntry> DesktopEntries::parse(const QString& id, const QByte
     DesktopEntry entry;
     entry.id = id;
     entry.hidden = values.value(QStringLiteral("Hidden")) == QLatin1String("true");
+    entry.noDisplay = values.value(QStringLiteral("NoDisplay")) == QLatin1String("true");
     entry.name = values.value(QStringLiteral("Name"));
     for (const QString& locale : locales) {
         const QString localised = values.value(QStringLiteral("Name[%1]").arg(locale));
@@ -231,12 +232,12 @@ void DesktopEntries::scan()
     }
 }
 
-QList<DesktopEntry> DesktopEntries::all()
+QList<DesktopEntry> DesktopEntries::launchable()
 {
     refresh();
     QList<DesktopEntry> entries;
     for (const DesktopEntry& entry : std::as_const(byId_)) {
-        if (!entry.hidden)
+        if (!entry.hidden && !entry.noDisplay)
             entries.append(entry);
     }
     return entries;

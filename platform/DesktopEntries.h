@@ -18,6 +18,7 @@ struct DesktopEntry {
     QString icon;  // Icon: a theme icon name or an absolute path
     QString startupWMClass;
     bool hidden = false;  // Hidden=true: the entry counts as deleted
+    bool noDisplay = false;  // NoDisplay=true: installed, but kept out of menus (settings modules and the like)
 
     bool operator==(const DesktopEntry&) const = default;
 };
@@ -39,8 +40,8 @@ public:
 
     // The installed entry with this id, or none.
     const DesktopEntry* find(const QString& id);
-    // Every installed entry that is not hidden, by id.
-    QList<DesktopEntry> all();
+    // Every entry a user would launch from a menu: neither hidden nor NoDisplay, by id.
+    QList<DesktopEntry> launchable();
     // The application a window's WM_CLASS names: the entry whose StartupWMClass is
     // the class (or the instance), else the one whose id, or the last dotted part
     // of it, is the class or the instance regardless of case.

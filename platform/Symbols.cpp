@@ -13,89 +13,42 @@ namespace Symbols {
 
 namespace {
 
-// Each symbol the interface uses, to the freedesktop names that stand for it,
-// best first. "-symbolic" variants are tried before each plain name.
-const QHash<QString, QStringList>& table()
+// Qt searches the current theme and hicolor, then the fallback paths. Without a
+// desktop session the current theme is hicolor (or none at all, and no search
+// path, on Qt's offscreen platform), which holds application icons only, and Qt
+// 6.4 then never consults its fallback theme: Adwaita, which every GTK desktop
+// ships and GTK itself falls back to, becomes the theme instead. Applications
+// that install a plain image put it in a pixmaps folder.
+QStringList dataFolders(const QString& name)
 {
-    static const QHash<QString, QStringList> names = {
-        {QStringLiteral("magnifyingglass"), {QStringLiteral("edit-find"), QStringLiteral("system-search")}},
-        {QStringLiteral("pause.circle"), {QStringLiteral("media-playback-pause")}},
-        {QStringLiteral("play.circle"), {QStringLiteral("media-playback-start")}},
-        {QStringLiteral("gearshape"), {QStringLiteral("emblem-system"), QStringLiteral("preferences-system")}},
-        {QStringLiteral("tray"), {QStringLiteral("mail-folder-inbox"), QStringLiteral("mail-inbox")}},
-        {QStringLiteral("clock"), {QStringLiteral("document-open-recent"), QStringLiteral("appointment-soon")}},
-        {QStringLiteral("clock.arrow.circlepath"), {QStringLiteral("document-open-recent")}},
-        {QStringLiteral("plus"), {QStringLiteral("list-add")}},
-        {QStringLiteral("minus"), {QStringLiteral("list-remove")}},
-        {QStringLiteral("character.cursor.ibeam"), {QStringLiteral("insert-text"), QStringLiteral("edit-rename")}},
-        {QStringLiteral("trash"), {QStringLiteral("user-trash"), QStringLiteral("edit-delete")}},
-        {QStringLiteral("text.alignleft"), {QStringLiteral("format-justify-left")}},
-        {QStringLiteral("link"), {QStringLiteral("insert-link")}},
-        {QStringLiteral("photo"), {QStringLiteral("image-x-generic")}},
-        {QStringLiteral("doc"), {QStringLiteral("text-x-generic"), QStringLiteral("x-office-document")}},
-        {QStringLiteral("arrow.down.doc"), {QStringLiteral("edit-paste")}},
-        {QStringLiteral("doc.on.clipboard"), {QStringLiteral("edit-paste")}},
-        {QStringLiteral("textformat"), {QStringLiteral("format-text-plaintext"), QStringLiteral("format-text-rich")}},
-        {QStringLiteral("wand.and.rays"), {QStringLiteral("tools-wizard")}},
-        {QStringLiteral("pin"), {QStringLiteral("view-pin"), QStringLiteral("pin")}},
-        {QStringLiteral("circle.fill"), {QStringLiteral("media-record")}},
-        {QStringLiteral("scissors"), {QStringLiteral("edit-cut")}},
-        {QStringLiteral("arrow.right.to.line"), {QStringLiteral("go-last")}},
-        {QStringLiteral("textformat.size.smaller"), {QStringLiteral("format-font-size-less"), QStringLiteral("format-text-smaller")}},
-        {QStringLiteral("list.number"), {QStringLiteral("view-list-ordered")}},
-        {QStringLiteral("rectangle.bottomhalf.inset.filled"), {QStringLiteral("view-split-top-bottom")}},
-        {QStringLiteral("exclamationmark.triangle"), {QStringLiteral("dialog-warning")}},
-        {QStringLiteral("exclamationmark.triangle.fill"), {QStringLiteral("dialog-warning")}},
-        {QStringLiteral("exclamationmark.circle.fill"), {QStringLiteral("dialog-error")}},
-        {QStringLiteral("checkmark.circle.fill"), {QStringLiteral("emblem-ok"), QStringLiteral("object-select")}},
-        {QStringLiteral("hand.raised"), {QStringLiteral("changes-prevent"), QStringLiteral("security-high")}},
-        {QStringLiteral("accessibility"), {QStringLiteral("preferences-desktop-accessibility")}},
-        {QStringLiteral("app.dashed"), {QStringLiteral("application-x-executable")}},
-        {QStringLiteral("power"), {QStringLiteral("system-shutdown")}},
-        {QStringLiteral("keyboard"), {QStringLiteral("input-keyboard"), QStringLiteral("preferences-desktop-keyboard")}},
-        {QStringLiteral("square.stack"), {QStringLiteral("edit-copy"), QStringLiteral("view-paged")}},
-        {QStringLiteral("eye.slash"), {QStringLiteral("view-conceal")}},
-    };
-    return names;
+    return QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, name, QStandardPaths::LocateDirectory);
 }
 
-// Without a desktop session Qt knows no theme; Adwaita, where installed, is the
-// one every GTK desktop ships, so it backs whatever theme is current.
-void ensureFallbackTheme()
+void appendMissing(QStringList& list, const QStringList& more)
+{
+    for (const QString& item : more) {
+        if (!list.contains(item))
+            list.append(item);
+    }
+}
+
+void prepareThemeLookup()
 {
     static const bool done = [] {
-        const QString fallback = QIcon::fallbackThemeName();
-        if (fallback.isEmpty() || fallback == QLatin1String("hicolor")) {
-            const QString adwaita = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                QStringLiteral("icons/Adwaita/index.theme"));
-            if (!adwaita.isEmpty())
-                QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+        QStringList themePaths = QIcon::themeSearchPaths();
+        appendMissing(themePaths, dataFolders(QStringLiteral("icons")));
+        QIcon::setThemeSearchPaths(themePaths);
+        const QString current = QIcon::themeName();
+        if (current.isEmpty() || current == QLatin1String("hicolor")) {
+            const bool adwaita = !QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("icons/Adwaita/index.theme")).isEmpty();
+            QIcon::setThemeName(adwaita ? QStringLiteral("Adwaita") : QStringLiteral("hicolor"));
         }
+        QStringList fallbackPaths = QIcon::fallbackSearchPaths();
+        appendMissing(fallbackPaths, dataFolders(QStringLiteral("pixmaps")));
+        QIcon::setFallbackSearchPaths(fallbackPaths);
         return true;
     }();
     Q_UNUSED(done);
-}
-
-QIcon themeIcon(const QString& symbol)
-{
-    ensureFallbackTheme();
-    static QHash<QString, QIcon> found;
-    const auto cached = found.constFind(symbol);
-    if (cached != found.constEnd())
-        return *cached;
-    QIcon icon;
-    for (const QString& name : themeNames(symbol)) {
-        for (const QString& candidate : {name + QStringLiteral("-symbolic"), name}) {
-            if (QIcon::hasThemeIcon(candidate)) {
-                icon = QIcon::fromTheme(candidate);
-                break;
-            }
-        }
-        if (!icon.isNull())
-            break;
-    }
-    found.insert(symbol, icon);
-    return icon;
 }
 
 QPixmap render(const QString& symbol, int size, const QColor& tint, qreal ratio)
@@ -106,16 +59,7 @@ QPixmap render(const QString& symbol, int size, const QColor& tint, qreal ratio)
     {
         QPainter painter(&canvas);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QIcon icon = themeIcon(symbol);
-        const QPixmap drawn = icon.isNull() ? QPixmap() : icon.pixmap(QSize(device, device), 1.0);
-        if (!drawn.isNull()) {
-            const QSize fitted = drawn.size().scaled(device, device, Qt::KeepAspectRatio);
-            const QRect target((device - fitted.width()) / 2, (device - fitted.height()) / 2, fitted.width(), fitted.height());
-            painter.drawPixmap(target, drawn);
-        } else {
-            SymbolDrawing::draw(painter, symbol, device);
-        }
+        SymbolDrawing::draw(painter, symbol, device);
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
         painter.fillRect(canvas.rect(), tint);
     }
@@ -125,14 +69,15 @@ QPixmap render(const QString& symbol, int size, const QColor& tint, qreal ratio)
 
 }  // namespace
 
-QStringList themeNames(const QString& symbol)
+QStringList names()
 {
-    return table().value(symbol);
+    return SymbolDrawing::names();
 }
 
-bool fromTheme(const QString& symbol)
+bool isDrawn(const QString& symbol)
 {
-    return !themeIcon(symbol).isNull();
+    static const QStringList all = names();
+    return all.contains(symbol);
 }
 
 QPixmap pixmap(const QString& symbol, int size, const QColor& tint, qreal devicePixelRatio)
@@ -155,20 +100,39 @@ QIcon icon(const QString& symbol, const QColor& tint)
     return result;
 }
 
+QIcon themed(const QString& name)
+{
+    if (name.isEmpty())
+        return {};
+    if (QFileInfo(name).isAbsolute()) {
+        const QIcon file(name);
+        return QFileInfo::exists(name) && !file.pixmap(32).isNull() ? file : QIcon();
+    }
+    prepareThemeLookup();
+    static QHash<QString, QIcon> found;
+    const auto cached = found.constFind(name);
+    if (cached != found.constEnd())
+        return *cached;
+    const QIcon icon = QIcon::fromTheme(name);
+    found.insert(name, icon);
+    return icon;
+}
+
 QIcon fileIcon(const QString& path)
 {
-    ensureFallbackTheme();
     static const QMimeDatabase types;
-    QIcon icon;
+    const QColor ink(Qt::darkGray);
     if (QFileInfo(path).isDir()) {
-        icon = QIcon::fromTheme(QStringLiteral("folder"));
-    } else {
-        const QMimeType type = types.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
-        icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+        const QIcon folder = themed(QStringLiteral("folder"));
+        return folder.isNull() ? icon(QStringLiteral("folder"), ink) : folder;
     }
-    if (icon.isNull())
-        icon = Symbols::icon(QStringLiteral("doc"), Qt::darkGray);
-    return icon;
+    const QMimeType type = types.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    for (const QString& name : {type.iconName(), type.genericIconName()}) {
+        const QIcon found = themed(name);
+        if (!found.isNull())
+            return found;
+    }
+    return icon(type.name().startsWith(QLatin1String("image/")) ? QStringLiteral("photo") : QStringLiteral("doc"), ink);
 }
 
 }  // namespace Symbols

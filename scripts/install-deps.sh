@@ -11,6 +11,8 @@ packages=(
   libxcb1-dev libxcb-xtest0-dev libxcb-keysyms1-dev libxcb-xfixes0-dev libx11-dev libx11-xcb-dev libxtst-dev libxi-dev
   libxkbcommon-dev libwayland-dev libwayland-bin
   fonts-noto-cjk adwaita-icon-theme
+  # the Debian package: its dependencies are computed by dpkg-shlibdeps
+  dpkg-dev file
   # tests, sanitizers, fuzzing and benchmarks
   clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xclip xsel xdotool xterm x11-utils

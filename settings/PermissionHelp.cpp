@@ -1,10 +1,14 @@
 #include "settings/PermissionHelp.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace PermissionHelp {
 
 namespace {
+
+constexpr int explanationWidth = 440;
 
 QMessageBox* explain(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
     const QString& detail)
@@ -13,6 +17,11 @@ QMessageBox* explain(QWidget* parent, QMessageBox::Icon icon, const QString& tit
     auto* box = new QMessageBox(icon, title, text, QMessageBox::Ok, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setInformativeText(detail);
+    // A message box is as narrow as its first line, which crams a long
+    // explanation into a tall column; a spacer across the bottom gives it room.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(explanationWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+            grid->columnCount());
     box->open();
     return box;
 }

@@ -19,8 +19,10 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
@@ -88,7 +90,9 @@ const QList<SettingsWindow::Choice>& SettingsWindow::limitChoices()
 }
 
 SettingsWindow::SettingsWindow(Workspace& workspace, QWidget* parent)
-    : QWidget(parent, Qt::Window), trusted(Accessibility::trusted), beep([] { QApplication::beep(); }),
+    // A window of fixed size: it can be closed and minimised, not maximised.
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+              | Qt::WindowMinimizeButtonHint), trusted(Accessibility::trusted), beep([] { QApplication::beep(); }),
       workspace(workspace), ignored(workspace)
 {
     setWindowTitle(QStringLiteral("設定"));
@@ -249,6 +253,50 @@ void SettingsWindow::show()
     QWidget::show();
     raise();
     activateWindow();
+}
+
+QString SettingsWindow::noTrayNote()
+{
+    const std::optional<KeyCombo> open = Shortcuts::combo(Shortcuts::actions().at(0).id);
+    const QString panel = open ? QStringLiteral("パネルは %1 で開きます。").arg(open->display())
+                               : QStringLiteral("パネルを開くキーは下で決められます。");
+    return QStringLiteral("システムトレイが見つからないので、トレイのメニューはこの「メニュー」ボタンにあります。") + panel;
+}
+
+void SettingsWindow::offerMenu(QMenu* menu)
+{
+    if (menuNote)
+        return;
+    menuNote = new QWidget(this);
+    menuNote->setObjectName(QStringLiteral("menuNote"));
+    auto* row = new QHBoxLayout(menuNote);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto* text = new QLabel(noTrayNote(), menuNote);
+    text->setWordWrap(true);
+    // Wrapped text needs a width to take; the window's own is set by its content.
+    text->setFixedWidth(330);
+    // A push button leaves room for its menu's arrow beside the title.
+    auto* button = new QPushButton(QStringLiteral("メニュー"), menuNote);
+    button->setObjectName(QStringLiteral("menu"));
+    button->setMenu(menu);
+    row->addWidget(new SymbolLabel(QStringLiteral("exclamationmark.triangle.fill"), 16, SystemColors::orange(), menuNote), 0, Qt::AlignTop);
+    row->addWidget(text, 1);
+    row->addWidget(button, 0, Qt::AlignVCenter);
+    auto* column = qobject_cast<QVBoxLayout*>(layout());
+    column->insertWidget(0, menuNote);
+    column->insertSpacing(1, 12);
+    menuNote->show();
+}
+
+void SettingsWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Close)
+        || (event->key() == Qt::Key_W && event->modifiers() == Qt::ControlModifier)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SettingsWindow::refresh()

@@ -18,6 +18,7 @@ class QComboBox;
 class QListWidget;
 class ShortcutField;
 class SymbolLabel;
+class QMenu;
 class Workspace;
 
 class SettingsWindow final : public QWidget {
@@ -51,6 +52,11 @@ public:
     // and with the keyboard. Hides QWidget::show so that every show refreshes.
     void show();
     void refresh();
+    // Without a system tray: a note at the top saying so, with a button that
+    // opens the tray's menu here instead. Once; the menu stays the caller's.
+    void offerMenu(QMenu* menu);
+    // The note's text, naming the key that opens the panel.
+    static QString noTrayNote();
 
     // What the controls do.
     void keepChanged();
@@ -65,6 +71,8 @@ public:
 protected:
     // Closing only hides the window; no shortcut recording outlives it.
     void hideEvent(QHideEvent* event) override;
+    // Escape and Ctrl+W close the window, unless a control used the key.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* header(const QString& symbol, const QString& title);
@@ -84,4 +92,5 @@ private:
     SymbolLabel* axMark = nullptr;
     SymbolLabel* pbMark = nullptr;
     QList<QWidget*> headers;
+    QWidget* menuNote = nullptr;
 };

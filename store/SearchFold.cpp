@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 
 namespace SearchFold {
@@ -38,7 +39,15 @@ QByteArray fold(QStringView text)
             kept.append(QStringView(decomposed).mid(i, width));
         i += width - 1;
     }
-    return kept.toCaseFolded().toUtf8();
+    // Composing again turns kana and voicing mark back into one character, so
+    // that neither is a prefix of the other's bytes; nothing else composes,
+    // since every other combining mark is gone.
+    QString folded = kept.normalized(QString::NormalizationForm_C).toCaseFolded();
+    // Qt folds case one character to one; the full folding also turns the
+    // sharp s into "ss".
+    folded.replace(QChar(0x00DF), QLatin1String("ss"));
+    folded.replace(QChar(0x1E9E), QLatin1String("ss"));
+    return folded.toUtf8();
 }
 
 }  // namespace SearchFold
@@ -64,7 +73,36 @@ bool FoldedText::mayContain(const FoldedText& term) const
     return true;
 }
 
+namespace {
+
+// Whether the UTF-8 text at `at` begins with a combining mark, that is, whether
+// the character before it goes on there.
+bool continuesCharacter(const char* at, const char* end)
+{
+    if (at >= end || uchar(*at) < 0x80)
+        return false;
+    const QString next = QString::fromUtf8(at, std::min<qsizetype>(4, end - at));
+    if (next.isEmpty())
+        return false;
+    const char32_t scalar = next.at(0).isHighSurrogate() && next.size() > 1 ? QChar::surrogateToUcs4(next.at(0), next.at(1)) : next.at(0).unicode();
+    const QChar::Category category = QChar::category(scalar);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining || category == QChar::Mark_Enclosing;
+}
+
+}  // namespace
+
 bool FoldedText::contains(const FoldedText& term) const
 {
-    return mayContain(term) && ::memmem(bytes.constData(), size_t(bytes.size()), term.bytes.constData(), size_t(term.bytes.size())) != nullptr;
+    if (!mayContain(term))
+        return false;
+    const char* begin = bytes.constData();
+    const char* end = begin + bytes.size();
+    const char* from = begin;
+    while (const void* found = ::memmem(from, size_t(end - from), term.bytes.constData(), size_t(term.bytes.size()))) {
+        const char* hit = static_cast<const char*>(found);
+        if (!continuesCharacter(hit + term.bytes.size(), end))
+            return true;
+        from = hit + 1;
+    }
+    return false;
 }

@@ -1,6 +1,12 @@
 // Folding for search: case, diacritics and character width are ignored, so that
-// "ｄｕｍｍｙ" finds "Dummy" and "cafe" finds "Café". Texts are folded once and then
-// searched as plain bytes.
+// "ｄｕｍｍｙ" finds "Dummy", "cafe" finds "Café" and "strasse" finds "Straße".
+// Texts are folded once and then searched as plain bytes.
+//
+// Japanese voicing marks are not diacritics here: they make another letter, as
+// a Japanese reader sees it. "か" and "が" do not find each other in either
+// direction, while half-width "ｶﾞ" is the same letter as "ガ". A term matches
+// whole characters only: it never ends inside a character, so "ガイト" does not
+// find "ガイド".
 #pragma once
 
 #include <QByteArray>
@@ -11,8 +17,8 @@
 namespace SearchFold {
 
 // The folded UTF-8 form: compatibility decomposition (which also maps full-width
-// letters to half-width ones), combining marks removed, then case folding.
-// Japanese voicing marks are kept, so "か" does not find "が".
+// letters to half-width ones), combining marks removed except the voicing
+// marks, which are composed with their kana again, then full case folding.
 QByteArray fold(QStringView text);
 
 }  // namespace SearchFold
@@ -27,6 +33,7 @@ struct FoldedText {
     static FoldedText of(QStringView text);
     // False when the term cannot occur in this text; true when it may.
     bool mayContain(const FoldedText& term) const;
-    // Whether the term occurs in this text.
+    // Whether the term occurs in this text as whole characters: an occurrence
+    // followed by a combining mark ends inside a character and does not count.
     bool contains(const FoldedText& term) const;
 };

@@ -1,5 +1,6 @@
 #include "platform/x11/X11Workspace.h"
 
+#include "platform/Symbols.h"
 #include "platform/x11/ToolkitConnection.h"
 
 #include <QAbstractEventDispatcher>
@@ -235,17 +236,13 @@ std::optional<QString> X11Workspace::displayName(const QString& id)
 QIcon X11Workspace::icon(const QString& id)
 {
     const DesktopEntry* entry = entries_.find(id);
-    if (!entry || entry->icon.isEmpty())
-        return {};
-    if (entry->icon.startsWith(QLatin1Char('/')))
-        return QIcon(entry->icon);
-    return QIcon::fromTheme(entry->icon);
+    return entry ? Symbols::themed(entry->icon) : QIcon();
 }
 
 QList<AppIdentity> X11Workspace::installedApps()
 {
     QList<AppIdentity> apps;
-    for (const DesktopEntry& entry : entries_.all())
+    for (const DesktopEntry& entry : entries_.launchable())
         apps.append({entry.id, entry.name});
     return apps;
 }

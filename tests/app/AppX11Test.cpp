@@ -1,15 +1,19 @@
 // The application as a user starts it, on a real X server: the launch alert,
 // the launch purge, one instance per history, the default hot key, and a copy
-// going back through the panel into the program in front.
+// going back through the panel into the program in front; a start without a
+// tray, without a display, --help, --version and SIGTERM.
 #include "store/Clock.h"
 #include "store/Document.h"
 #include "store/PrivateFile.h"
 #include "support/TempFolder.h"
+#include "support/TrayOwner.h"
 #include "support/Wait.h"
 #include "support/X11Desktop.h"
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -89,8 +93,80 @@ Clip textClip(const QString& text, double date)
 
 }  // namespace
 
+TEST(App, WithoutATrayTheSettingsWindowSaysSoAndHoldsTheMenu)
+{
+    TempFolder home;
+    App app(home);
+    app.start();
+    // Once the tray has had time to appear, the settings window opens with the note.
+    ASSERT_TRUE(waitUntil([] { return visibleWindow(QStringLiteral("設定")); }, 30000));
+    // For a look at the screen: HANEPO_SHOTS names a folder for a screenshot.
+    if (!qEnvironmentVariableIsEmpty("HANEPO_SHOTS"))
+        QProcess::execute("convert", {"x:root", qEnvironmentVariable("HANEPO_SHOTS") + "/no-tray.png"});
+    // Closing it leaves the program running, and it does not come back by itself.
+    key("ctrl+w");
+    EXPECT_TRUE(waitUntil([] { return !visibleWindow(QStringLiteral("設定")); }, 30000));
+    EXPECT_EQ(app.process.state(), QProcess::Running);
+}
+
+TEST(App, SigtermEndsPromptlyAndCleanly)
+{
+    TrayOwner tray;
+    TempFolder home;
+    App app(home);
+    app.start();
+    ASSERT_TRUE(app.process.waitForStarted(30000));
+    // Running when it has written its history folder's lock or document.
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(app.history); }, 30000));
+    QElapsedTimer clock;
+    clock.start();
+    app.process.terminate();
+    ASSERT_TRUE(app.process.waitForFinished(30000));
+    EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.process.exitCode(), 0);
+    RecordProperty("sigterm_ms", int(clock.elapsed()));
+}
+
+TEST(App, WithoutADisplayItSaysWhatItNeedsAndFails)
+{
+    TempFolder home;
+    App app(home);
+    app.env.remove("DISPLAY");
+    app.env.remove("QT_QPA_PLATFORM");
+    QProcess run;
+    run.setProcessEnvironment(app.env);
+    run.start(QStringLiteral(HANEPO_CLIP), {});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), 1);
+    const QString said = QString::fromUtf8(run.readAllStandardError());
+    EXPECT_TRUE(said.contains(QStringLiteral("needs an X11 session"))) << said.toStdString();
+}
+
+TEST(App, HelpAndVersionAnswerWithoutStarting)
+{
+    TempFolder home;
+    App app(home);
+    for (const char* option : {"--help", "--version"}) {
+        QProcess run;
+        run.setProcessEnvironment(app.env);
+        run.start(QStringLiteral(HANEPO_CLIP), {QString::fromLatin1(option)});
+        ASSERT_TRUE(run.waitForFinished(30000));
+        EXPECT_EQ(run.exitCode(), 0) << option;
+        const QString said = QString::fromUtf8(run.readAllStandardOutput());
+        if (QByteArray(option) == "--help") {
+            for (const char* listed : {"--toggle", "--selftest", "--shot", "--icons", "--status", "--help", "--version"})
+                EXPECT_TRUE(said.contains(QLatin1String(listed))) << listed;
+        } else {
+            EXPECT_EQ(said.trimmed(), QStringLiteral("hanepo-clip " HANEPO_VERSION));
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(app.history));  // nothing started
+}
+
 TEST(App, DamagedHistoryIsReportedOnceAtLaunch)
 {
+    TrayOwner tray;
     TempFolder home;
     App app(home);
     QDir().mkpath(app.history);
@@ -105,6 +181,7 @@ TEST(App, DamagedHistoryIsReportedOnceAtLaunch)
 
 TEST(App, LaunchPrunesSecondStartTogglesAndTheHotKeyOpensThePanel)
 {
+    TrayOwner tray;
     TempFolder home;
     App app(home);
     const double now = Clock::now();
@@ -133,6 +210,7 @@ TEST(App, LaunchPrunesSecondStartTogglesAndTheHotKeyOpensThePanel)
 
 TEST(App, ACopyIsPastedFromThePanelIntoTheProgramInFront)
 {
+    TrayOwner tray;
     TempFolder home;
     App app(home);
     app.start();

@@ -24,6 +24,9 @@ TEST(CommandLine, Dispatch)
         {{"hc", "selftest"}, {Mode::start, {}}},
         {{"hc", "x", "--selftest"}, {Mode::start, {}}},
         {{"hc", "--toggle"}, {Mode::toggle, {}}},
+        {{"hc", "--help"}, {Mode::help, {}}},
+        {{"hc", "--version", "x"}, {Mode::version, {}}},
+        {{"hc", "-help"}, {Mode::start, {}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Command::parse(c.args), c.expected) << c.args.join(' ').toStdString();

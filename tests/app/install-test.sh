@@ -10,10 +10,12 @@ fail=0
 expect() { [ -e "$prefix/$1" ] || { echo "missing: $1"; fail=1; }; }
 expect bin/hanepo-clip
 expect share/applications/com.hanepo.clip.desktop
+expect share/man/man1/hanepo-clip.1.gz
+expect share/metainfo/com.hanepo.clip.metainfo.xml
 for size in 16 32 64 128 256 512; do
   expect "share/icons/hicolor/${size}x${size}/apps/com.hanepo.clip.png"
 done
 grep -qx 'Name=はねぽクリップ' "$prefix/share/applications/com.hanepo.clip.desktop" || { echo "desktop entry has no name"; fail=1; }
-grep -q '^Exec=.*/bin/hanepo-clip$' "$prefix/share/applications/com.hanepo.clip.desktop" || { echo "desktop entry has no Exec"; fail=1; }
+grep -qx 'Exec=hanepo-clip' "$prefix/share/applications/com.hanepo.clip.desktop" || { echo "desktop entry has no Exec"; fail=1; }
 [ $fail -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
 exit $fail

@@ -69,6 +69,8 @@ TEST(DesktopEntriesTest, ParsesTheMainGroupOnly)
     EXPECT_FALSE(DesktopEntries::parse(QStringLiteral("x"), "[Desktop Entry]\nType=Link\nName=Site\n", {}));
     EXPECT_FALSE(DesktopEntries::parse(QStringLiteral("x"), "[Desktop Entry]\nType=Application\n", {}));
     EXPECT_TRUE(DesktopEntries::parse(QStringLiteral("x"), "[Desktop Entry]\nHidden=true\n", {})->hidden);
+    EXPECT_TRUE(DesktopEntries::parse(QStringLiteral("x"), "[Desktop Entry]\nName=Compositor\nNoDisplay=true\n", {})->noDisplay);
+    EXPECT_FALSE(DesktopEntries::parse(QStringLiteral("x"), "[Desktop Entry]\nName=Editor\nNoDisplay=false\n", {})->noDisplay);
 }
 
 TEST(DesktopEntriesTest, FindsApplicationsAndWindowClassesOnTheDataPath)
@@ -90,6 +92,8 @@ TEST(DesktopEntriesTest, FindsApplicationsAndWindowClassesOnTheDataPath)
     write(system + QStringLiteral("/applications/org.example.Viewer.desktop"),
         "[Desktop Entry]\nType=Application\nName=Viewer\nName[ja]=ビューア\nIcon=viewer\n");
     write(system + QStringLiteral("/applications/vendor-editor.desktop"), "[Desktop Entry]\nType=Application\nName=Shadowed\n");
+    write(system + QStringLiteral("/applications/kcm_compositing.desktop"),
+        "[Desktop Entry]\nType=Application\nName=Compositor\nNoDisplay=true\n");
 
     DesktopEntries entries;
     ASSERT_TRUE(entries.find(QStringLiteral("org.example.Viewer")));
@@ -97,6 +101,13 @@ TEST(DesktopEntriesTest, FindsApplicationsAndWindowClassesOnTheDataPath)
     EXPECT_EQ(entries.find(QStringLiteral("vendor-editor"))->name, QStringLiteral("Editor"));
     EXPECT_FALSE(entries.find(QStringLiteral("org.example.Gone")));
     EXPECT_FALSE(entries.find(QStringLiteral("org.example.Missing")));
+    // Known by its id, but not offered to launch: the chooser lists only what a menu shows.
+    EXPECT_TRUE(entries.find(QStringLiteral("kcm_compositing")));
+    QStringList offered;
+    for (const DesktopEntry& entry : entries.launchable())
+        offered.append(entry.id);
+    EXPECT_EQ(offered, QStringList({QStringLiteral("org.example.Viewer"), QStringLiteral("org.keepassxc.KeePassXC"),
+                           QStringLiteral("vendor-editor")}));
 
     struct Case {
         const char* instance;

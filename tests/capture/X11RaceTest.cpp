@@ -97,6 +97,19 @@ TEST_F(X11RaceTest, PuttingBackNeverDisplacesACopyMadeAfterTheOwnerLeft)
     xclip.write("後からのコピー");
     xclip.closeWriteChannel();
     ASSERT_TRUE(xclip.waitForFinished());
+    // xclip takes the clipboard in its background half: wait until it holds it,
+    // blocking, so that `other` still handles no event meanwhile.
+    const QByteArray later = QStringLiteral("後からのコピー").toUtf8();
+    QElapsedTimer waited;
+    waited.start();
+    QByteArray held;
+    while (held != later && waited.elapsed() < 20000) {
+        QProcess reader;
+        reader.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+        reader.waitForFinished();
+        held = reader.readAllStandardOutput();
+    }
+    ASSERT_EQ(held, later);
     other.clearContents();
     other.setString(QStringLiteral("戻した文字"));
     EXPECT_EQ(QString::fromUtf8(paste()), QStringLiteral("後からのコピー"));

@@ -1,9 +1,8 @@
-// Thumbnails, symbol images and the Japanese font.
+// Thumbnails and the Japanese font.
 #include "support/TempFolder.h"
 
 #include "panel/Card.h"
 #include "platform/Fonts.h"
-#include "platform/Symbols.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -56,34 +55,6 @@ TEST(ThumbTest, GivesNothingForAMissingDamagedOrHugeImage)
 
     for (const QString& name : {QStringLiteral("bomb.png"), QStringLiteral("junk.png"), QStringLiteral("missing.png")})
         EXPECT_FALSE(Card::thumb(folder.file(name))) << name.toStdString();
-}
-
-TEST(SymbolsTest, EverySymbolIsDrawnAndTakesTheTint)
-{
-    const QColor tint(0xB0, 0x52, 0x2A);
-    const QStringList symbols{QStringLiteral("magnifyingglass"), QStringLiteral("pause.circle"), QStringLiteral("gearshape"),
-        QStringLiteral("tray"), QStringLiteral("clock"), QStringLiteral("plus"), QStringLiteral("character.cursor.ibeam"),
-        QStringLiteral("trash"), QStringLiteral("text.alignleft"), QStringLiteral("link"), QStringLiteral("photo"),
-        QStringLiteral("doc"), QStringLiteral("arrow.down.doc"), QStringLiteral("textformat"),
-        QStringLiteral("wand.and.rays"), QStringLiteral("pin"), QStringLiteral("circle.fill"), QStringLiteral("scissors"),
-        QStringLiteral("arrow.right.to.line"), QStringLiteral("textformat.size.smaller"), QStringLiteral("no.such.symbol")};
-    for (const QString& symbol : symbols) {
-        SCOPED_TRACE(symbol.toStdString());
-        EXPECT_EQ(Symbols::themeNames(symbol).isEmpty(), symbol == QStringLiteral("no.such.symbol"));
-        const QImage image = Symbols::pixmap(symbol, 32, tint, 2).toImage().convertToFormat(QImage::Format_ARGB32);
-        EXPECT_EQ(image.size(), QSize(64, 64));
-        int opaque = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb pixel = image.pixel(x, y);
-                if (qAlpha(pixel) == 255) {
-                    ++opaque;
-                    EXPECT_EQ(pixel, tint.rgba());
-                }
-            }
-        }
-        EXPECT_GT(opaque, 20);
-    }
 }
 
 TEST(FontsTest, JapaneseTextUsesTheJapaneseFace)

@@ -7,6 +7,7 @@
 #include "panel/Card.h"
 #include "panel/Chip.h"
 #include "panel/HoverButton.h"
+#include "panel/KeyPanel.h"
 #include "panel/Strip.h"
 #include "store/Palette.h"
 
@@ -248,6 +249,24 @@ TEST_F(MenuTest, PinboardMenuRenamesAndDeletes)
     choose(first, QStringLiteral("消す"));  // the one shown: back to the history
     EXPECT_EQ(strip.board(), std::nullopt);
     EXPECT_TRUE(fixture.store->boards().isEmpty());
+}
+
+TEST_F(MenuTest, MenusMarkTheChosenEntryInTheAccentColour)
+{
+    fixture.addText(QStringLiteral("架空"));
+    fixture.store->addBoard(QStringLiteral("仕事"));
+    strip.reload();
+    strip.showMenu(0, QPoint(100, 100));
+    ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    const QColor accent = Palette::accent().resolve(Palette::isDark(strip.views().panel->palette()));
+    QList<QMenu*> menus = menu->findChildren<QMenu*>();
+    ASSERT_FALSE(menus.isEmpty());  // the tidy and pinboard submenus
+    menus.prepend(menu);
+    for (const QMenu* each : menus)
+        EXPECT_EQ(each->palette().color(QPalette::Highlight), accent) << each->title().toStdString();
+    menu->close();
 }
 
 TEST_F(MenuTest, CardsCarryTheirNumberAndPinboardColour)

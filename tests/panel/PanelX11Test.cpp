@@ -6,13 +6,16 @@
 #include "support/Wait.h"
 
 #include "panel/KeyPanel.h"
+#include "panel/RoundedBox.h"
 #include "panel/Strip.h"
+#include "platform/Compositing.h"
 #include "platform/x11/ToolkitConnection.h"
 #include "platform/x11/X11Workspace.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -89,6 +92,20 @@ protected:
     QList<std::pair<QString, PasteMode>> pasted;
     WindowHandle activeAtPaste = 0;
 };
+
+TEST_F(PanelX11Test, WithoutACompositorTheCornersAreSquareAndPainted)
+{
+    fixture.addTexts(1);
+    open();
+    ASSERT_FALSE(compositingActive());  // openbox alone composes nothing
+    EXPECT_TRUE(strip.views().content->squareCorners());
+    // What the display shows just inside the panel's top-left corner is its paper, not black.
+    const QRect frame = strip.views().panel->geometry();
+    EXPECT_TRUE(waitUntil([&] {
+        const QImage shown = QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), 4, 4).toImage();
+        return qGray(shown.pixel(2, 2)) > 200;
+    }));
+}
 
 TEST_F(PanelX11Test, ReturnPastesTheFirstClipWithTheKeyboardBackInFront)
 {

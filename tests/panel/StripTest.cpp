@@ -20,6 +20,8 @@
 #include <QScrollBar>
 #include <QInputMethodEvent>
 #include <QTest>
+#include <QTextDocument>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -297,6 +299,60 @@ TEST_F(StripTest, ThePanelStaysOpenWhileTheNamePromptRuns)
     EXPECT_EQ(strip.board(), std::nullopt);  // the panel stays where it was
     EXPECT_TRUE(waitUntil([&] { return strip.views().search->hasFocus(); }));
     EXPECT_TRUE(strip.isVisible());
+}
+
+TEST_F(StripTest, TheNamePromptGoesWithThePanel)
+{
+    fixture.addTexts(1);
+    open();
+    NamePrompt* seen = nullptr;
+    QTimer::singleShot(5, [&] {
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeModalWidget() != nullptr; }));
+        seen = dynamic_cast<NamePrompt*>(QApplication::activeModalWidget());
+        EXPECT_EQ(seen->parentWidget(), strip.views().panel);
+        strip.toggle();  // the panel's shortcut, pressed while the prompt is open
+    });
+    strip.newBoard(std::nullopt);
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(strip.isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(fixture.store->boards().isEmpty());
+    // Back again, the panel has the keyboard, not a prompt left behind.
+    open();
+    EXPECT_TRUE(waitUntil([&] { return strip.views().search->hasFocus(); }));
+}
+
+TEST_F(StripTest, TheCardRowShowsThePaperOnTheDesktopsPalette)
+{
+    fixture.addTexts(2);
+    strip.setDark(std::nullopt);
+    strip.reload();
+    strip.layout(1024);
+    const QImage image = strip.views().content->grab().toImage();
+    const QRgb paper = Palette::paper().resolve(Palette::isDark(strip.views().panel->palette())).rgb();
+    EXPECT_EQ(image.pixel(20 + 196 + 6, 60 + 150), paper);  // between the first two cards
+    EXPECT_EQ(image.pixel(500, 120), paper);
+}
+
+TEST_F(StripTest, TheScrollThumbShowsWhileTheRowMovesThenHides)
+{
+    fixture.addTexts(12);
+    open();
+    CardScroll* scroll = strip.views().scroll;
+    ASSERT_TRUE(waitUntil([&] { return !scroll->thumbShown(); }));
+    for (int i = 0; i < 11; ++i)
+        key(Qt::Key_Right);
+    EXPECT_TRUE(scroll->thumbShown());
+    EXPECT_TRUE(waitUntil([&] { return !scroll->thumbShown(); }));
+}
+
+TEST_F(StripTest, CardToolTipsWrap)
+{
+    fixture.addText(QStringLiteral("架空の<長い>文字 ").repeated(40));
+    strip.reload();
+    const QString tip = strip.cards().first()->toolTip();
+    EXPECT_TRUE(Qt::mightBeRichText(tip));
+    EXPECT_TRUE(tip.contains(QStringLiteral("架空の&lt;長い&gt;文字")));
 }
 
 TEST_F(StripTest, APinboardDeletedElsewhereShowsTheHistoryAtTheNextOpening)

@@ -16,6 +16,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -87,6 +88,38 @@ TEST_F(SettingsTest, sectionsComeInOrder)
                           u"履歴を全部消す"_s, u"記録しないアプリ"_s, u"許可"_s, u"アクセシビリティ"_s, u"貼り付け"_s,
                           u"起動"_s, u"ログイン時に起動"_s}));
     EXPECT_EQ(window.windowTitle(), u"設定"_s);
+}
+
+TEST_F(SettingsTest, EscapeAndCtrlWCloseTheFixedSizeWindow)
+{
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowCloseButtonHint);
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        SCOPED_TRACE(keys.toString().toStdString());
+        window.show();
+        ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
+        QTest::keySequence(window.windowHandle(), keys);
+        EXPECT_TRUE(waitUntil([&] { return !window.isVisible(); }));
+    }
+}
+
+TEST_F(SettingsTest, WithoutATrayTheWindowSaysSoAndHoldsTheTrayMenu)
+{
+    EXPECT_EQ(window.findChild<QWidget*>(u"menuNote"_s), nullptr);
+    QMenu menu;
+    bool quit = false;
+    menu.addAction(u"終了"_s, [&] { quit = true; });
+    window.offerMenu(&menu);
+    window.offerMenu(&menu);  // said once
+    EXPECT_EQ(window.findChildren<QWidget*>(u"menuNote"_s).size(), 1);
+    EXPECT_EQ(window.layout()->itemAt(0)->widget(), window.findChild<QWidget*>(u"menuNote"_s));
+    EXPECT_TRUE(SettingsWindow::noTrayNote().contains(u"Ctrl+Alt+V"_s));
+    auto* button = control<QPushButton>(u"menu"_s);
+    EXPECT_EQ(button->menu(), &menu);
+    window.show();
+    EXPECT_TRUE(button->isVisible());
+    menu.actions().first()->trigger();
+    EXPECT_TRUE(quit);
 }
 
 struct Stored {
@@ -312,6 +345,8 @@ TEST_F(SettingsTest, openButtonsExplainWithoutBlocking)
         QMessageBox* box = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (box = window.findChild<QMessageBox*>()) && box->isVisible(); })) << button.toStdString();
         EXPECT_FALSE(box->text().isEmpty());
+        // Wide enough that the explanation reads in a few long lines, not a column.
+        EXPECT_GE(box->width(), 440);
         box->close();
         EXPECT_TRUE(waitUntil([&] { return !window.findChild<QMessageBox*>(); }));
     }
