@@ -14,11 +14,9 @@
 #include "paste/Paster.h"
 #include "paste/Stack.h"
 #include "paste/StackBadge.h"
+#include "platform/Desktop.h"
 #include "platform/QtSelection.h"
 #include "platform/Symbols.h"
-#include "platform/x11/X11Keyboard.h"
-#include "platform/x11/X11Pasteboard.h"
-#include "platform/x11/X11Workspace.h"
 #include "settings/PasteboardAccess.h"
 #include "settings/PermissionHelp.h"
 #include "settings/SettingsWindow.h"
@@ -65,15 +63,13 @@ void AppDelegate::launch()
 {
     // Saving a long history must not hold up recording or the panel.
     store_.saveInBackground();
-    clipboard_ = std::make_unique<X11Pasteboard>();
+    desktop_ = std::make_unique<Desktop>();
     primary_ = std::make_unique<QtSelection>(QClipboard::Selection);
-    workspace_ = std::make_unique<X11Workspace>();
-    keyboard_ = std::make_unique<X11Keyboard>();
-    watcher_ = std::make_unique<Watcher>(store_, *clipboard_, *workspace_);
+    watcher_ = std::make_unique<Watcher>(store_, desktop_->clipboard(), desktop_->workspace());
     restorer_ = std::make_unique<Restorer>(store_, *watcher_);
-    paster_ = std::make_unique<Paster>(store_, *watcher_, *keyboard_, *workspace_, primary_.get());
+    paster_ = std::make_unique<Paster>(store_, *watcher_, desktop_->keyboard(), desktop_->workspace(), primary_.get());
     stack_ = std::make_unique<Stack>(*paster_);
-    strip_ = std::make_unique<Strip>(store_, *workspace_);
+    strip_ = std::make_unique<Strip>(store_, desktop_->workspace());
     paster_->onPrompt = PasteAlerts::showNeedsKeyboard;
     stack_->onStartFailed = PasteAlerts::showStackCannotStart;
 
@@ -229,7 +225,7 @@ void AppDelegate::rebuildMenu()
 void AppDelegate::openSettings()
 {
     if (!settings_) {
-        settings_ = std::make_unique<SettingsWindow>(*workspace_);
+        settings_ = std::make_unique<SettingsWindow>(desktop_->workspace());
         settings_->onKeysChanged = [] { HotKeys::apply(); };
         settings_->onRetentionChanged = [this] { purge(); };
         settings_->onClearHistory = [this] { confirmClear(); };

@@ -21,9 +21,7 @@ class Stack;
 class StackBadge;
 class Strip;
 class Watcher;
-class X11Keyboard;
-class X11Pasteboard;
-class X11Workspace;
+class Desktop;
 class QtSelection;
 
 class AppDelegate final : public QObject {
@@ -53,10 +51,8 @@ private:
 
     Store store_;
     std::unique_ptr<StackBadge> badge_;
-    std::unique_ptr<X11Pasteboard> clipboard_;
+    std::unique_ptr<Desktop> desktop_;
     std::unique_ptr<QtSelection> primary_;
-    std::unique_ptr<X11Workspace> workspace_;
-    std::unique_ptr<X11Keyboard> keyboard_;
     std::unique_ptr<Watcher> watcher_;
     std::unique_ptr<Restorer> restorer_;
     std::unique_ptr<Paster> paster_;

@@ -1,4 +1,4 @@
-// Hanepo Clip: a clipboard history for the X11 desktop. The command line picks
+// Hanepo Clip: a clipboard history for the Linux desktop. The command line picks
 // a one-shot mode or the normal start as a tray application.
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
@@ -54,7 +54,8 @@ void useOffscreenUnlessChosen()
 
 int start(int argc, char* argv[])
 {
-    // The clipboard, hot keys and keystrokes are X11's; under Wayland this runs through XWayland.
+    // The windows and hot keys are X11's, through Xwayland in a Wayland session; the
+    // clipboard and keystrokes follow the session (platform/Desktop.h).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     // The toolkit aborts with a core dump when it cannot open the display.

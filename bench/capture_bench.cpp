@@ -4,6 +4,8 @@
 // stalls while an owner never answers and keeps taking CLIPBOARD again; and what
 // an idle tick (nothing copied) costs. Needs an X display with a window manager,
 // e.g.: tests/support/run-x11.sh build/bench/capture_bench
+#include "CaptureClock.h"
+
 #include "capture/Watcher.h"
 #include "platform/x11/X11Pasteboard.h"
 #include "platform/x11/X11Workspace.h"
@@ -16,11 +18,9 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -36,11 +36,6 @@ struct Rig {
     Watcher watcher{store, pb, workspace};
 };
 Rig* rig = nullptr;
-
-double maximum(const std::vector<double>& values)
-{
-    return *std::max_element(values.cbegin(), values.cend());
-}
 
 // Makes a copy of text: with xclip, or with an owner that takes 100 ms for each request.
 // Returns once CLIPBOARD is taken, the event loop held meanwhile.
@@ -73,22 +68,8 @@ void captureLatency(benchmark::State& state)
 
         QElapsedTimer clock;
         clock.start();
-        QEventLoop loop;
-        double seconds = -1;
-        rig->watcher.onCapture = [&](const Clip& clip) {
-            if (clip.text.toUtf8() != text)
-                return;
-            seconds = double(clock.nsecsElapsed()) / 1e9;
-            loop.quit();
-        };
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        loop.exec();
-        rig->watcher.onCapture = nullptr;
-        if (seconds < 0) {
-            state.SkipWithError("a copy was not recorded within 5 s");
+        if (!recordIteration(state, secondsUntilRecorded(rig->watcher, text, clock)))
             break;
-        }
-        state.SetIterationTime(seconds);
     }
     for (const auto& owner : owners) {
         owner->kill();
@@ -96,16 +77,7 @@ void captureLatency(benchmark::State& state)
     }
     state.SetLabel(slow ? "slow owner (100 ms a request): floor 2 requests = 200 ms" : "target: median <= 30 ms, max <= 350 ms");
 }
-BENCHMARK(captureLatency)
-    ->ArgName("slowOwner")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(50)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("max", maximum)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(captureLatency)->ArgName("slowOwner")->Arg(0)->Arg(1)->Apply(captureLatencyRuns);
 
 // The longest gap between two turns of the event loop over 2 s while an owner
 // never answers and takes CLIPBOARD again every 20 ms.
@@ -142,7 +114,7 @@ BENCHMARK(stallWhileOwnerStalls)
     ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("max", maximum)
+    ->ComputeStatistics("max", maximumOf)
     ->Unit(benchmark::kMillisecond);
 
 void idleTick(benchmark::State& state)

@@ -62,6 +62,10 @@ void Stack::add(const Clip& clip)
         return;
     queue_.append(clip);
     updateHold();
+    // Where the tap sees the paste only as the clipboard being read, the first
+    // paste reads whatever is there: keep the next clip on it.
+    if (paster_.keyboard().tapSeesReads())
+        paster_.write(stored(queue_.at(index_)), PasteMode::normal());
     updated();
 }
 
@@ -69,16 +73,8 @@ void Stack::next(Pasteboard* to)
 {
     if (index_ >= queue_.size())
         return;
-    // The store's current record, in case the same content was copied again since.
-    Clip clip = queue_.at(index_);
-    for (const Clip& stored : paster_.store().clips()) {
-        if (stored.id == clip.id) {
-            clip = stored;
-            break;
-        }
-    }
     // The queue moves on even when an image could not be written.
-    paster_.write(clip, PasteMode::normal(), to);
+    paster_.write(stored(queue_.at(index_)), PasteMode::normal(), to);
     ++index_;
     updated();
     if (index_ >= queue_.size()) {
@@ -87,6 +83,16 @@ void Stack::next(Pasteboard* to)
                 stop();
         });
     }
+}
+
+Clip Stack::stored(const Clip& queued) const
+{
+    // The store's current record, in case the same content was copied again since.
+    for (const Clip& clip : paster_.store().clips()) {
+        if (clip.id == queued.id)
+            return clip;
+    }
+    return queued;
 }
 
 void Stack::setOnForTest()

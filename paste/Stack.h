@@ -47,6 +47,7 @@ public:
 
 private:
     void tapped(const TappedKey& press);
+    Clip stored(const Clip& queued) const;
     void updateHold();
     void updated();
 

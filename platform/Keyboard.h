@@ -29,4 +29,8 @@ public:
     // False when the display refuses.
     virtual bool startTap(std::function<void(const TappedKey&)> onKey) = 0;
     virtual void stopTap() = 0;
+    // True where the paste key itself cannot be watched and the tap reports instead
+    // each read of the clipboard by the pasting application: the clipboard must
+    // then hold the next clip already before the first paste.
+    virtual bool tapSeesReads() const { return false; }
 };

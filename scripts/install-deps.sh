@@ -9,13 +9,16 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev qt6-image-formats-plugins qt6-qpa-plugins
   libxcb1-dev libxcb-xtest0-dev libxcb-keysyms1-dev libxcb-xfixes0-dev libx11-dev libx11-xcb-dev libxtst-dev libxi-dev
-  libxkbcommon-dev
+  libxkbcommon-dev libwayland-dev libwayland-bin
   fonts-noto-cjk adwaita-icon-theme
   # the Debian package: its dependencies are computed by dpkg-shlibdeps
   dpkg-dev file
   # tests, sanitizers, fuzzing and benchmarks
   clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xclip xsel xdotool xterm x11-utils
+  # Wayland tests: a headless sway session, its clipboard and keyboard clients,
+  # and Qt on Wayland for the text field they paste into
+  sway wl-clipboard wtype qt6-wayland
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: unit, widget
-# and X11 tests (each X11 test on its own Xvfb with openbox), then the unit tests
+# Installs what is missing, builds everything and runs every test: unit, widget,
+# X11 tests (each on its own Xvfb with openbox) and Wayland tests (each in its own
+# headless sway session, as a test user when run as root), then the unit tests
 # again in an AddressSanitizer + UndefinedBehaviorSanitizer build, and a short
 # fuzzing run of the history-document decoder.
 set -euo pipefail
@@ -13,9 +14,9 @@ echo "== build (g++, warnings are errors)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHANEPO_WERROR=ON >/dev/null
 cmake --build build
 echo "== tests"
-# X11 tests drive real windows, focus and keystrokes: one at a time, so that a
-# loaded machine cannot reorder what they wait for.
-(cd build && ctest --output-on-failure -j"$jobs" -LE x11 && ctest --output-on-failure -L x11)
+# X11 and Wayland tests drive real windows, focus and keystrokes: one at a time,
+# so that a loaded machine cannot reorder what they wait for.
+(cd build && ctest --output-on-failure -j"$jobs" -LE 'x11|wayland' && ctest --output-on-failure -L 'x11|wayland')
 
 echo "== build (clang, ASan + UBSan, fuzzers)"
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHANEPO_WERROR=ON \

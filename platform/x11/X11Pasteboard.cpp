@@ -152,8 +152,8 @@ QStringList X11Pasteboard::types()
 std::optional<QString> X11Pasteboard::string()
 {
     if (ownsContents()) {
-        const auto it = data_.constFind(PasteboardType::string);
-        return it == data_.cend() ? std::nullopt : std::optional(QString::fromUtf8(*it));
+        const std::optional<QByteArray> text = held(PasteboardType::string);
+        return text ? std::optional(QString::fromUtf8(*text)) : std::nullopt;
     }
     if (const QMimeData* mime = inProcess())
         return mime->hasText() ? std::optional(mime->text()) : std::nullopt;
@@ -164,10 +164,8 @@ std::optional<QString> X11Pasteboard::string()
 
 std::optional<QByteArray> X11Pasteboard::data(const QString& type)
 {
-    if (ownsContents()) {
-        const auto it = data_.constFind(type);
-        return it == data_.cend() ? std::nullopt : std::optional(*it);
-    }
+    if (ownsContents())
+        return held(type);
     if (const QMimeData* mime = inProcess()) {
         for (const QString& target : SelectionTargets::readable(type)) {
             if (mime->hasFormat(target))
@@ -202,71 +200,16 @@ void X11Pasteboard::take()
     }
 }
 
-void X11Pasteboard::put(const QString& type, const QByteArray& bytes)
+void X11Pasteboard::added()
 {
-    // Adds to what we just wrote; if another client took CLIPBOARD meanwhile, this starts a new write.
-    const bool adding = ownsContents();
-    if (!adding) {
-        types_.clear();
-        data_.clear();
-    }
-    if (!types_.contains(type))
-        types_.append(type);
-    data_.insert(type, bytes);
-    // A write the server refused stays refused to its end.
-    if (!adding && !refused_)
-        take();
-    else if (owner_)
+    if (owner_)
         owner_->serve(offers());
-}
-
-void X11Pasteboard::clearContents()
-{
-    refused_ = false;
-    types_.clear();
-    data_.clear();
-    take();
-}
-
-void X11Pasteboard::declareTypes(const QStringList& types)
-{
-    refused_ = false;
-    types_ = types;
-    types_.removeDuplicates();
-    data_.clear();
-    take();
-}
-
-void X11Pasteboard::setString(const QString& text)
-{
-    put(PasteboardType::string, text.toUtf8());
-}
-
-void X11Pasteboard::setData(const QByteArray& bytes, const QString& type)
-{
-    put(type, bytes);
-}
-
-void X11Pasteboard::writeFileURLs(const QStringList& paths)
-{
-    put(PasteboardType::fileURL, Representation::uriList(paths));
-}
-
-void X11Pasteboard::writeImage(const QImage& image)
-{
-    const QByteArray png = Representation::png(image);
-    if (!png.isEmpty())
-        put(PasteboardType::png, png);
 }
 
 QList<SelectionOwner::Offer> X11Pasteboard::offers()
 {
     QList<SelectionOwner::Offer> offers;
-    for (const QString& type : std::as_const(types_)) {
-        const auto it = data_.constFind(type);
-        const std::optional<QByteArray> bytes = it == data_.cend() ? std::nullopt : std::optional(*it);
-        for (const SelectionTargets::Offer& offer : SelectionTargets::offers(type, bytes))
-            offers.append({xcb_->atom(offer.target), xcb_->atom(offer.dataType), offer.bytes});
-    }
+    for (const SelectionTargets::Offer& offer : heldOffers())
+        offers.append({xcb_->atom(offer.target), xcb_->atom(offer.dataType), offer.bytes});
     return offers;
 }

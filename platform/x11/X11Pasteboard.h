@@ -4,7 +4,7 @@
 // client's copy is best read through pinned(), on a thread that may wait.
 #pragma once
 
-#include "platform/Pasteboard.h"
+#include "platform/HeldPasteboard.h"
 #include "platform/x11/PinnedSelection.h"
 #include "platform/x11/SelectionOwner.h"
 
@@ -16,7 +16,7 @@
 class QMimeData;
 class QSocketNotifier;
 
-class X11Pasteboard final : public QObject, public Pasteboard {
+class X11Pasteboard final : public QObject, public HeldPasteboard {
     Q_OBJECT
 public:
     explicit X11Pasteboard(QObject* parent = nullptr);
@@ -37,13 +37,6 @@ public:
     std::optional<QByteArray> data(const QString& type) override;
     std::optional<QStringList> fileURLs() override;
 
-    void clearContents() override;
-    void setString(const QString& text) override;
-    void setData(const QByteArray& bytes, const QString& type) override;
-    void writeFileURLs(const QStringList& paths) override;
-    void writeImage(const QImage& image) override;
-    void declareTypes(const QStringList& types) override;
-
     std::unique_ptr<Pasteboard> pinned() override;
     bool reportsChanges() const override { return connected(); }
     bool unowned() override;
@@ -61,8 +54,11 @@ private:
     // Another client's contents, read here against readBudgetMs.
     PinnedSelection& remote();
 
-    void take();
-    void put(const QString& type, const QByteArray& bytes);
+    // A write the server refused stays refused to its end: its further types
+    // are added to it, never taken as a new write.
+    bool holding() override { return ownsContents() || refused_; }
+    void take() override;
+    void added() override;
     QList<SelectionOwner::Offer> offers();
 
     std::unique_ptr<Xcb> xcb_;
@@ -76,9 +72,6 @@ private:
 
     qint64 count_ = 0;
     bool wrote_ = false;
-    // What this program wrote last, by type in the order given.
-    QStringList types_;
-    QHash<QString, QByteArray> data_;
 
     // The latest change another client made, and, when its owner has gone since,
     // the time it went: a write into the emptied clipboard is made as of that

@@ -16,9 +16,11 @@ public:
         return true;
     }
     void stopTap() override { onKey = nullptr; }
+    bool tapSeesReads() const override { return seesReads; }
 
     bool isTrusted = true;
     bool refuseTap = false;
+    bool seesReads = false;
     int posted = 0;
     int beeps = 0;
     std::function<void(const TappedKey&)> onKey;

@@ -52,6 +52,23 @@ TEST_F(StackTest, HandsOutCopiesInOrderAndRepeatsTheLast)
     EXPECT_EQ(stack.queue().size(), 3) << "its own writes were not queued again";
 }
 
+TEST_F(StackTest, WhereOnlyReadsAreSeenTheNextClipWaitsOnTheClipboard)
+{
+    keyboard.seesReads = true;
+    ASSERT_TRUE(stack.start());
+    copy(QStringLiteral("一"));
+    EXPECT_EQ(pb.text, QStringLiteral("一"));
+    copy(QStringLiteral("二"));
+    EXPECT_EQ(pb.text, QStringLiteral("一")) << "the first paste must read the first clip";
+    QStringList pasted;
+    for (int i = 0; i < 2; ++i) {
+        press(ctrlV);
+        pasted.append(pb.text.value_or(QString()));
+    }
+    EXPECT_EQ(pasted, (QStringList{QStringLiteral("一"), QStringLiteral("二")}));
+    EXPECT_EQ(stack.queue().size(), 2) << "its own writes were not queued again";
+}
+
 struct KeyCase {
     const char* rule;
     TappedKey key;

@@ -2,6 +2,8 @@
 // the command-line clients that copy and type.
 #pragma once
 
+#include "Run.h"
+#include "ShownText.h"
 #include "Wait.h"
 
 #include <QFile>
@@ -11,15 +13,10 @@
 
 #include <gtest/gtest.h>
 
-// Runs a command to its end; its standard output, trimmed. Events are handled
-// meanwhile, so a key grab of this process is answered while xdotool types.
+// Runs a command to its end; its standard output, trimmed.
 inline QString run(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!waitUntil([&] { return process.state() == QProcess::NotRunning; }))
-        ADD_FAILURE() << program.toStdString() << " did not finish";
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    return QString::fromUtf8(runToEnd(program, arguments)).trimmed();
 }
 
 inline QString activeWindowName()
@@ -45,7 +42,7 @@ inline void copyWithXclip(const QString& text, const QString& selection = QStrin
 
 // A program of the tests whose window is in front, and what it shows, read from
 // the file it keeps up to date.
-class FrontApp {
+class FrontApp : public ShownText {
 public:
     // The paste-target text field.
     FrontApp() { start(QStringLiteral(PASTE_TARGET), {file()}, QStringLiteral("paste-target")); }
@@ -63,16 +60,6 @@ public:
         process.waitForFinished(5000);
     }
 
-    QString file() const { return dir.filePath(QStringLiteral("text")); }
-    QString text() const
-    {
-        QFile in(file());
-        return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
-    }
-    bool shows(const QString& expected, int timeoutMs = 10000) const
-    {
-        return waitUntil([&] { return text() == expected; }, timeoutMs);
-    }
     bool inFront() const { return activeWindowName() == title; }
 
 private:
@@ -84,7 +71,6 @@ private:
             << program.toStdString() << " did not come to the front";
     }
 
-    QTemporaryDir dir;
     QProcess process;
     QString title;
 };

@@ -8,6 +8,7 @@ xvfb_pid=$!
 read -r -t 30 number <&3 || { echo "run-x11: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$number"
 unset WAYLAND_DISPLAY
+export XDG_SESSION_TYPE=x11
 export QT_QPA_PLATFORM=xcb
 
 openbox --sm-disable >/dev/null 2>&1 &

@@ -1,0 +1,50 @@
+#include "platform/Desktop.h"
+
+#include "platform/Session.h"
+#include "platform/wayland/WaylandKeyboard.h"
+#include "platform/wayland/WaylandPasteboard.h"
+#include "platform/wayland/WaylandSession.h"
+#include "platform/wayland/WaylandWorkspace.h"
+#include "platform/x11/X11Keyboard.h"
+#include "platform/x11/X11Pasteboard.h"
+#include "platform/x11/X11Workspace.h"
+
+Desktop::Desktop()
+    : x11Workspace_(std::make_unique<X11Workspace>())
+    , workspace_(x11Workspace_.get())
+{
+    if (Session::detect() == Session::Kind::wayland) {
+        auto session = std::make_unique<WaylandSession>();
+        if (session->connected() && session->clipboard().available())
+            session_ = std::move(session);
+    }
+    if (!session_) {
+        clipboard_ = std::make_unique<X11Pasteboard>();
+        keyboard_ = std::make_unique<X11Keyboard>();
+        return;
+    }
+    auto clipboard = std::make_unique<WaylandPasteboard>(session_->clipboard(), session_->connection());
+    // Without a window list the X11 one serves: it knows only Xwayland windows, so a
+    // Wayland-native copy is recorded without a source application rather than with a wrong one.
+    if (session_->toplevels().available()) {
+        waylandWorkspace_ = std::make_unique<WaylandWorkspace>(session_->toplevels(), *x11Workspace_);
+        workspace_ = waylandWorkspace_.get();
+    }
+    // Without a virtual keyboard nothing can type into a Wayland window (XTEST reaches
+    // Xwayland ones only): the keyboard then says so, and the clip waits on the clipboard.
+    keyboard_ = std::make_unique<WaylandKeyboard>(session_->keyboard(), *clipboard);
+    clipboard_ = std::move(clipboard);
+    session_->start();
+}
+
+Desktop::~Desktop()
+{
+    // The keyboard and clipboard listen on the session: no event may reach them
+    // once they start going.
+    if (session_)
+        session_->connection().stop();
+    keyboard_.reset();
+    clipboard_.reset();
+    waylandWorkspace_.reset();
+    session_.reset();
+}

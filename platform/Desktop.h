@@ -1,0 +1,38 @@
+// The system parts for the session the program runs in, chosen once at start,
+// each capability on its own: in a Wayland session whose compositor offers
+// data-control, the clipboard goes through it, the front application through
+// its window list where it offers one, and the paste keystroke through a virtual
+// keyboard where it offers one. Everything else (X11 sessions, and desktops such as GNOME that
+// bridge Wayland copies to Xwayland) goes through X11 exactly as before.
+#pragma once
+
+#include <memory>
+
+class Keyboard;
+class Pasteboard;
+class WaylandSession;
+class Workspace;
+class X11Workspace;
+
+class Desktop final {
+public:
+    Desktop();
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    Pasteboard& clipboard() { return *clipboard_; }
+    Workspace& workspace() { return *workspace_; }
+    Keyboard& keyboard() { return *keyboard_; }
+    // True when the clipboard is the Wayland one.
+    bool waylandClipboard() const { return session_ != nullptr; }
+
+private:
+    // The program's own windows are X11 ones in every session (Xwayland under Wayland).
+    std::unique_ptr<X11Workspace> x11Workspace_;
+    std::unique_ptr<WaylandSession> session_;
+    std::unique_ptr<Pasteboard> clipboard_;
+    std::unique_ptr<Workspace> waylandWorkspace_;
+    Workspace* workspace_ = nullptr;
+    std::unique_ptr<Keyboard> keyboard_;
+};

@@ -1,0 +1,234 @@
+#include "platform/wayland/DataControl.h"
+
+#include "platform/wayland/WaylandConnection.h"
+
+#include "ext-data-control-v1-client-protocol.h"
+#include "wlr-data-control-unstable-v1-client-protocol.h"
+
+#include <wayland-client.h>
+
+#include <unistd.h>
+
+// The two protocols are the same on the wire; this table hides which one is bound.
+struct DataControl::Api {
+    wl_proxy* (*createSource)(wl_proxy* manager);
+    wl_proxy* (*getDevice)(wl_proxy* manager, wl_seat* seat);
+    void (*setSelection)(wl_proxy* device, wl_proxy* source);
+    void (*destroyDevice)(wl_proxy* device);
+    void (*offer)(wl_proxy* source, const char* mime);
+    void (*destroySource)(wl_proxy* source);
+    void (*receive)(wl_proxy* offer, const char* mime, int fd);
+    void (*destroyOffer)(wl_proxy* offer);
+};
+
+namespace {
+
+template <typename T>
+T* as(wl_proxy* proxy)
+{
+    return reinterpret_cast<T*>(proxy);
+}
+
+wl_proxy* proxy(void* object)
+{
+    return static_cast<wl_proxy*>(object);
+}
+
+constexpr DataControl::Api wlrApi = {
+    [](wl_proxy* m) { return proxy(zwlr_data_control_manager_v1_create_data_source(as<zwlr_data_control_manager_v1>(m))); },
+    [](wl_proxy* m, wl_seat* seat) {
+        return proxy(zwlr_data_control_manager_v1_get_data_device(as<zwlr_data_control_manager_v1>(m), seat));
+    },
+    [](wl_proxy* d, wl_proxy* s) {
+        zwlr_data_control_device_v1_set_selection(as<zwlr_data_control_device_v1>(d), as<zwlr_data_control_source_v1>(s));
+    },
+    [](wl_proxy* d) { zwlr_data_control_device_v1_destroy(as<zwlr_data_control_device_v1>(d)); },
+    [](wl_proxy* s, const char* mime) { zwlr_data_control_source_v1_offer(as<zwlr_data_control_source_v1>(s), mime); },
+    [](wl_proxy* s) { zwlr_data_control_source_v1_destroy(as<zwlr_data_control_source_v1>(s)); },
+    [](wl_proxy* o, const char* mime, int fd) {
+        zwlr_data_control_offer_v1_receive(as<zwlr_data_control_offer_v1>(o), mime, fd);
+    },
+    [](wl_proxy* o) { zwlr_data_control_offer_v1_destroy(as<zwlr_data_control_offer_v1>(o)); },
+};
+
+constexpr DataControl::Api extApi = {
+    [](wl_proxy* m) { return proxy(ext_data_control_manager_v1_create_data_source(as<ext_data_control_manager_v1>(m))); },
+    [](wl_proxy* m, wl_seat* seat) {
+        return proxy(ext_data_control_manager_v1_get_data_device(as<ext_data_control_manager_v1>(m), seat));
+    },
+    [](wl_proxy* d, wl_proxy* s) {
+        ext_data_control_device_v1_set_selection(as<ext_data_control_device_v1>(d), as<ext_data_control_source_v1>(s));
+    },
+    [](wl_proxy* d) { ext_data_control_device_v1_destroy(as<ext_data_control_device_v1>(d)); },
+    [](wl_proxy* s, const char* mime) { ext_data_control_source_v1_offer(as<ext_data_control_source_v1>(s), mime); },
+    [](wl_proxy* s) { ext_data_control_source_v1_destroy(as<ext_data_control_source_v1>(s)); },
+    [](wl_proxy* o, const char* mime, int fd) { ext_data_control_offer_v1_receive(as<ext_data_control_offer_v1>(o), mime, fd); },
+    [](wl_proxy* o) { ext_data_control_offer_v1_destroy(as<ext_data_control_offer_v1>(o)); },
+};
+
+// Listener tables laid out as the generated ones of both protocols are.
+struct DeviceListener {
+    void (*dataOffer)(void*, wl_proxy*, wl_proxy*);
+    void (*selection)(void*, wl_proxy*, wl_proxy*);
+    void (*finished)(void*, wl_proxy*);
+    void (*primarySelection)(void*, wl_proxy*, wl_proxy*);
+};
+struct OfferListener {
+    void (*offer)(void*, wl_proxy*, const char*);
+};
+struct SourceListener {
+    void (*send)(void*, wl_proxy*, const char*, int);
+    void (*cancelled)(void*, wl_proxy*);
+};
+
+template <typename Listener>
+void listen(wl_proxy* object, const Listener& listener, void* data)
+{
+    wl_proxy_add_listener(object, reinterpret_cast<void (**)(void)>(const_cast<Listener*>(&listener)), data);
+}
+
+}  // namespace
+
+DataControl::DataControl(WaylandConnection& connection)
+    : connection_(connection)
+{
+    // The standard protocol where the compositor has it, the wlroots one otherwise.
+    if (connection.extDataControl()) {
+        api_ = &extApi;
+        manager_ = connection.extDataControl();
+    } else if (connection.wlrDataControl()) {
+        api_ = &wlrApi;
+        manager_ = connection.wlrDataControl();
+    }
+    if (!manager_ || !connection.seat())
+        return;
+    static const DeviceListener listener = {&DataControl::dataOffer, &DataControl::selection, &DataControl::finished,
+        &DataControl::primarySelection};
+    device_ = api_->getDevice(manager_, connection.seat());
+    listen(device_, listener, this);
+}
+
+DataControl::~DataControl()
+{
+    // The connection's thread has stopped by now.
+    for (const auto& [offer, types] : announced_)
+        api_->destroyOffer(offer);
+    if (current_)
+        api_->destroyOffer(current_);
+    if (source_)
+        api_->destroySource(source_);
+    if (device_)
+        api_->destroyDevice(device_);
+}
+
+QStringList DataControl::offeredTypes()
+{
+    const std::lock_guard lock(mutex_);
+    return source_ ? QStringList() : currentTypes_;
+}
+
+bool DataControl::receive(const QString& mime, int fd)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        if (!current_ || source_) {
+            ::close(fd);
+            return false;
+        }
+        api_->receive(current_, mime.toUtf8().constData(), fd);
+    }
+    ::close(fd);
+    connection_.flush();
+    return true;
+}
+
+void DataControl::offer(const QStringList& mimes)
+{
+    if (!device_)
+        return;
+    {
+        const std::lock_guard lock(mutex_);
+        static const SourceListener listener = {&DataControl::send, &DataControl::cancelled};
+        // The old source is cancelled by the compositor once this one replaces it.
+        source_ = api_->createSource(manager_);
+        listen(source_, listener, this);
+        for (const QString& mime : mimes)
+            api_->offer(source_, mime.toUtf8().constData());
+        api_->setSelection(device_, source_);
+        ++ownPending_;
+    }
+    connection_.flush();
+}
+
+void DataControl::dataOffer(void* data, wl_proxy*, wl_proxy* offer)
+{
+    auto* self = static_cast<DataControl*>(data);
+    static const OfferListener listener = {&DataControl::offerType};
+    listen(offer, listener, self);
+    const std::lock_guard lock(self->mutex_);
+    self->announced_[offer];
+}
+
+void DataControl::offerType(void* data, wl_proxy* offer, const char* mime)
+{
+    auto* self = static_cast<DataControl*>(data);
+    const std::lock_guard lock(self->mutex_);
+    self->announced_[offer].append(QString::fromUtf8(mime));
+}
+
+void DataControl::selection(void* data, wl_proxy*, wl_proxy* offer)
+{
+    auto* self = static_cast<DataControl*>(data);
+    bool own = false;
+    {
+        const std::lock_guard lock(self->mutex_);
+        if (self->current_ && self->current_ != offer)
+            self->api_->destroyOffer(self->current_);
+        self->current_ = offer;
+        self->currentTypes_ = offer ? self->announced_[offer] : QStringList();
+        self->announced_.erase(offer);
+        if (self->ownPending_ > 0) {
+            --self->ownPending_;
+            own = true;
+        }
+    }
+    if (self->onSelection)
+        self->onSelection(own, offer == nullptr);
+}
+
+void DataControl::primarySelection(void* data, wl_proxy*, wl_proxy* offer)
+{
+    // Only the clipboard is watched.
+    auto* self = static_cast<DataControl*>(data);
+    if (!offer)
+        return;
+    const std::lock_guard lock(self->mutex_);
+    self->announced_.erase(offer);
+    self->api_->destroyOffer(offer);
+}
+
+void DataControl::finished(void* data, wl_proxy*)
+{
+    // The compositor will send nothing more on this device: it reads as an empty clipboard from now on.
+    auto* self = static_cast<DataControl*>(data);
+    const std::lock_guard lock(self->mutex_);
+    self->currentTypes_.clear();
+}
+
+void DataControl::send(void* data, wl_proxy*, const char* mime, int fd)
+{
+    auto* self = static_cast<DataControl*>(data);
+    if (self->onSend)
+        self->onSend(QString::fromUtf8(mime), fd);
+    else
+        ::close(fd);
+}
+
+void DataControl::cancelled(void* data, wl_proxy* source)
+{
+    auto* self = static_cast<DataControl*>(data);
+    const std::lock_guard lock(self->mutex_);
+    if (self->source_ == source)
+        self->source_ = nullptr;
+    self->api_->destroySource(source);
+}

@@ -1,0 +1,71 @@
+// The seat's clipboard through a data-control protocol (zwlr v2 or
+// ext-data-control-v1, whichever the compositor offers): every change is seen
+// without keyboard focus, another client's contents are read, and this program
+// can offer contents of its own. Events arrive on the connection's thread; the
+// calls below may come from any thread.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <mutex>
+
+class WaylandConnection;
+struct wl_proxy;
+
+class DataControl final {
+public:
+    explicit DataControl(WaylandConnection& connection);
+    ~DataControl();
+    DataControl(const DataControl&) = delete;
+    DataControl& operator=(const DataControl&) = delete;
+
+    // False when the compositor offers no data-control protocol (or no seat).
+    bool available() const { return device_ != nullptr; }
+
+    // The MIME types of the current selection, in the owner's order; empty when
+    // the selection is empty or is ours.
+    QStringList offeredTypes();
+    // Asks the owner of the current selection to write one type into fd (which
+    // this call closes); false when nothing is there to ask.
+    bool receive(const QString& mime, int fd);
+    // Takes the selection with a source of ours offering these types; its
+    // contents are asked for through onSend.
+    void offer(const QStringList& mimes);
+
+    // Told on the connection's thread whenever the selection changed: to another
+    // client's contents (own false), to ours, or to nothing (empty).
+    std::function<void(bool own, bool empty)> onSelection;
+    // Told on the connection's thread when a reader wants one type of our
+    // contents, to be written into fd.
+    std::function<void(const QString& mime, int fd)> onSend;
+
+    // The requests of whichever protocol is bound.
+    struct Api;
+
+private:
+    static void dataOffer(void* data, wl_proxy* device, wl_proxy* offer);
+    static void selection(void* data, wl_proxy* device, wl_proxy* offer);
+    static void finished(void* data, wl_proxy* device);
+    static void primarySelection(void* data, wl_proxy* device, wl_proxy* offer);
+    static void offerType(void* data, wl_proxy* offer, const char* mime);
+    static void send(void* data, wl_proxy* source, const char* mime, int fd);
+    static void cancelled(void* data, wl_proxy* source);
+
+    WaylandConnection& connection_;
+    const Api* api_ = nullptr;
+    wl_proxy* manager_ = nullptr;
+    wl_proxy* device_ = nullptr;
+
+    std::mutex mutex_;
+    // Offers announced but not yet made the selection, with their types so far.
+    std::map<wl_proxy*, QStringList> announced_;
+    wl_proxy* current_ = nullptr;
+    QStringList currentTypes_;
+    // Our newest source, until another client's selection replaces it.
+    wl_proxy* source_ = nullptr;
+    // Selections of ours the compositor has yet to announce back.
+    int ownPending_ = 0;
+};

@@ -1,0 +1,56 @@
+// The windows of the session through zwlr foreign-toplevel management: which
+// application's window is active, by its app id. Events arrive on the
+// connection's thread; the calls below may come from any thread.
+#pragma once
+
+#include <QString>
+
+#include <map>
+#include <mutex>
+#include <optional>
+
+class WaylandConnection;
+struct wl_proxy;
+struct wl_seat;
+struct wl_array;
+
+class Toplevels final {
+public:
+    explicit Toplevels(WaylandConnection& connection);
+    ~Toplevels();
+    Toplevels(const Toplevels&) = delete;
+    Toplevels& operator=(const Toplevels&) = delete;
+
+    // False when the compositor does not list its windows.
+    bool available() const { return manager_ != nullptr; }
+    // The app id of the active window; none when no window is active or it has no id.
+    std::optional<QString> activeAppId();
+    // The active window as a number that stays the same while it is open; 0 when none is active.
+    quint64 activeWindow();
+    // Asks the compositor to activate a window activeWindow() gave, if it is still open.
+    void activate(quint64 window);
+
+private:
+    struct Window {
+        QString appId;
+        bool activated = false;
+        // Changes announced since the last done event, which applies them together.
+        std::optional<QString> pendingAppId;
+        std::optional<bool> pendingActivated;
+    };
+
+    static void toplevel(void* data, wl_proxy* manager, wl_proxy* handle);
+    static void finished(void* data, wl_proxy* manager);
+    static void title(void* data, wl_proxy* handle, const char* title);
+    static void appId(void* data, wl_proxy* handle, const char* appId);
+    static void outputChange(void* data, wl_proxy* handle, wl_proxy* output);
+    static void state(void* data, wl_proxy* handle, wl_array* states);
+    static void done(void* data, wl_proxy* handle);
+    static void closed(void* data, wl_proxy* handle);
+    static void parent(void* data, wl_proxy* handle, wl_proxy* parent);
+
+    WaylandConnection& connection_;
+    wl_proxy* manager_ = nullptr;
+    std::mutex mutex_;
+    std::map<wl_proxy*, Window> windows_;
+};

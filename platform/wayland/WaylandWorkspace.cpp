@@ -1,0 +1,51 @@
+#include "platform/wayland/WaylandWorkspace.h"
+
+#include "platform/wayland/Toplevels.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+// X11 window ids fit in 32 bits: this bit tells a Wayland window from them.
+constexpr WindowHandle waylandWindow = WindowHandle(1) << 63;
+
+}  // namespace
+
+WaylandWorkspace::WaylandWorkspace(Toplevels& toplevels, Workspace& xwayland)
+    : toplevels_(toplevels)
+    , xwayland_(xwayland)
+{
+}
+
+std::optional<AppIdentity> WaylandWorkspace::frontmost()
+{
+    // A Wayland window's app id is its desktop-entry id.
+    const std::optional<QString> id = toplevels_.activeAppId();
+    if (!id)
+        return std::nullopt;
+    return AppIdentity{*id, xwayland_.displayName(*id).value_or(*id)};
+}
+
+bool WaylandWorkspace::frontIsSelf()
+{
+    if (xwayland_.frontIsSelf())
+        return true;
+    const std::optional<QString> id = toplevels_.activeAppId();
+    return id && (*id == QGuiApplication::desktopFileName() || *id == QGuiApplication::applicationName());
+}
+
+WindowHandle WaylandWorkspace::activeWindow()
+{
+    if (const WindowHandle x11 = xwayland_.activeWindow())
+        return x11;
+    const quint64 wayland = toplevels_.activeWindow();
+    return wayland ? (wayland | waylandWindow) : 0;
+}
+
+void WaylandWorkspace::activate(WindowHandle window)
+{
+    if (window & waylandWindow)
+        toplevels_.activate(window & ~waylandWindow);
+    else
+        xwayland_.activate(window);
+}
