@@ -6,6 +6,7 @@
 #include "store/Document.h"
 #include "store/PrivateFile.h"
 #include "support/TempFolder.h"
+#include "support/TextClip.h"
 #include "support/TrayOwner.h"
 #include "support/Wait.h"
 #include "support/X11Desktop.h"
@@ -79,16 +80,6 @@ void writeHistory(const QString& folder, const QList<Clip>& clips)
 {
     QDir().mkpath(folder);
     PrivateFile::write(DocumentCodec::encode(clips, {}), folder + "/clips.json");
-}
-
-Clip textClip(const QString& text, double date)
-{
-    Clip clip;
-    clip.id = QUuid::createUuid();
-    clip.text = text;
-    clip.sig = text;
-    clip.date = date;
-    return clip;
 }
 
 }  // namespace

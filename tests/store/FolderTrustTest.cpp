@@ -3,6 +3,7 @@
 #include "StoreFixture.h"
 
 #include "store/Document.h"
+#include "support/TextClip.h"
 
 #include <QFileInfo>
 
@@ -10,16 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-Clip oldClip(const QString& text, double date)
-{
-    Clip clip;
-    clip.id = QUuid::createUuid();
-    clip.text = text;
-    clip.sig = text;
-    clip.date = date;
-    return clip;
-}
 
 QByteArray contentOf(const QString& path)
 {
@@ -33,7 +24,7 @@ TEST(PayloadNames, OnlyAPlainNameIsAPayload)
 {
     for (const QString& name : {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("../../victim.txt"),
              QStringLiteral("/etc/passwd"), QStringLiteral("a/b.png"), QStringLiteral("a") + QChar(0) + QStringLiteral("b")}) {
-        Clip clip = oldClip("x", 1);
+        Clip clip = textClip("x", 1);
         clip.image = name;
         clip.rich = name;
         const auto decoded = DocumentCodec::decode(DocumentCodec::encode({clip}, {}));
@@ -47,9 +38,9 @@ TEST_F(StoreTest, NamesInTheDocumentNeverReachOutsideTheFolder)
 {
     const QString victim = folder.file("victim.txt");
     writeFile(victim, "the user's file");
-    Clip old = oldClip("forty days old", 1);
+    Clip old = textClip("forty days old", 1);
     old.image = "../../victim.txt";
-    Clip recent = oldClip("recent", 1e12);
+    Clip recent = textClip("recent", 1e12);
     recent.rich = "../../victim.txt";
     QDir().mkpath(root());
     writeFile(root() + "/clips.json", DocumentCodec::encode({recent, old}, {}));
