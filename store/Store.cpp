@@ -85,7 +85,7 @@ void Store::load()
     if (read.status == PrivateFile::Read::Status::missing)
         return;
     if (read.status == PrivateFile::Read::Status::ok) {
-        if (auto document = DocumentCodec::decode(read.bytes)) {
+        if (auto document = DocumentCodec::decode(std::move(read.bytes))) {
             clips_ = std::move(document->clips);
             boards_ = std::move(document->boards);
             cache_.reserve(clips_.size());
@@ -161,11 +161,10 @@ void Store::save()
 {
     if (unsaved_)
         return;
-    DocumentCodec::encodeInto(saveBuffer_, clips_, boards_, [this](const Clip& clip) { return cache_.json(clip); });
     if (saver_)
-        saver_->save(saveBuffer_);
+        saver_->save(clips_, boards_);
     else
-        PrivateFile::write(saveBuffer_, root_ + QLatin1Char('/') + documentName);
+        DocumentSaver::write(root_ + QLatin1Char('/') + documentName, clips_, boards_);
 }
 
 void Store::saveInBackground()
@@ -177,10 +176,8 @@ void Store::saveInBackground()
 bool Store::warmUp(qsizetype count)
 {
     const qsizetype end = std::min(clips_.size(), warmed_ + count);
-    for (; warmed_ < end; ++warmed_) {
-        cache_.json(clips_.at(warmed_));
+    for (; warmed_ < end; ++warmed_)
         cache_.searchText(clips_.at(warmed_));
-    }
     return warmed_ < clips_.size();
 }
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "store/Clip.h"
-#include "store/ClipCache.h"
+#include "store/SearchCache.h"
 #include "store/Clock.h"
 
 #include <QHash>
@@ -54,9 +54,8 @@ public:
     // handed to it before it returns, and on disk soon after (at the latest when
     // the store goes away).
     void saveInBackground();
-    // Derives what saving and searching need for up to `count` more clips, so the
-    // first copy and the first search after opening a long history cost no more
-    // than later ones. Meant for idle moments; answers whether clips remain.
+    // Derives what searching needs for up to `count` more clips, so the first
+    // search after opening a long history costs no more than later ones. Meant for idle moments; answers whether clips remain.
     bool warmUp(qsizetype count);
     // As many clips as an idle moment has time for (a few milliseconds).
     static constexpr qsizetype idleSlice = 500;
@@ -105,12 +104,10 @@ private:
     // is still in place, as saving would replace it with an empty history.
     std::optional<QString> unsaved_;
     std::optional<QString> corruptName_;
-    // Each clip's document piece and search text, derived once while it is unchanged.
-    mutable ClipCache cache_;
+    // Each clip's search text, derived once while it is unchanged.
+    mutable SearchCache cache_;
     // How far warmUp has come. Clips added or removed meanwhile may shift a few
     // past it or under it: they are derived when first needed, as without it.
     qsizetype warmed_ = 0;
-    // Kept between saves: a large history is written without new memory each time.
-    QByteArray saveBuffer_;
     std::unique_ptr<DocumentSaver> saver_;
 };

@@ -1,26 +1,20 @@
-// What the store derives from each clip (its piece of the history document and
-// its folded search text), kept while the clip stays as it was. Entries check
-// themselves against the clip, so a changed clip is simply derived again.
+// Each clip's folded search text, kept while the clip's searched fields stay as
+// they were. Entries check themselves against the clip, so a changed clip is
+// simply folded again.
 #pragma once
 
 #include "store/Clip.h"
 #include "store/SearchFold.h"
 
-#include <QByteArray>
 #include <QHash>
 
-class ClipCache final {
+class SearchCache final {
 public:
-    const QByteArray& json(const Clip& clip);
     const FoldedText& searchText(const Clip& clip);
     void forget(const QUuid& id);
     void reserve(qsizetype count);
 
 private:
-    struct Json {
-        Clip clip;
-        QByteArray json;
-    };
     // Small on purpose: a search walks every entry.
     struct Search {
         QString text;
@@ -29,6 +23,5 @@ private:
         FoldedText folded;
     };
 
-    QHash<QUuid, Json> json_;
     QHash<QUuid, Search> search_;
 };

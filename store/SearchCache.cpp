@@ -1,18 +1,6 @@
-#include "store/ClipCache.h"
+#include "store/SearchCache.h"
 
-#include "store/Document.h"
-
-const QByteArray& ClipCache::json(const Clip& clip)
-{
-    auto it = json_.find(clip.id);
-    if (it == json_.end())
-        it = json_.emplace(clip.id, Json{clip, DocumentCodec::encodeClip(clip)});
-    else if (!(it->clip == clip))
-        *it = Json{clip, DocumentCodec::encodeClip(clip)};
-    return it->json;
-}
-
-const FoldedText& ClipCache::searchText(const Clip& clip)
+const FoldedText& SearchCache::searchText(const Clip& clip)
 {
     auto it = search_.find(clip.id);
     if (it != search_.end() && it->text == clip.text && it->title == clip.title && it->appName == clip.appName)
@@ -24,14 +12,12 @@ const FoldedText& ClipCache::searchText(const Clip& clip)
     return it->folded;
 }
 
-void ClipCache::forget(const QUuid& id)
+void SearchCache::forget(const QUuid& id)
 {
-    json_.remove(id);
     search_.remove(id);
 }
 
-void ClipCache::reserve(qsizetype count)
+void SearchCache::reserve(qsizetype count)
 {
-    json_.reserve(count);
     search_.reserve(count);
 }
