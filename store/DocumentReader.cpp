@@ -541,6 +541,10 @@ private:
             }
         }
         out.truncate(o - reinterpret_cast<char16_t*>(out.data()));
+        // Room was taken for one unit per byte; most of it is spare in a text that
+        // is not ASCII, and a long history keeps every text.
+        if (out.size() < qsizetype(utf8.size()))
+            out.squeeze();
         return out;
     }
 

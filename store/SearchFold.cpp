@@ -47,7 +47,11 @@ QByteArray fold(QStringView text)
     // sharp s into "ss".
     folded.replace(QChar(0x00DF), QLatin1String("ss"));
     folded.replace(QChar(0x1E9E), QLatin1String("ss"));
-    return folded.toUtf8();
+    // The conversion takes room for the longest possible result; the folded
+    // text is kept for every clip, at its own size.
+    QByteArray bytes = folded.toUtf8();
+    bytes.squeeze();
+    return bytes;
 }
 
 }  // namespace SearchFold

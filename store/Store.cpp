@@ -81,7 +81,7 @@ bool Store::excludedFromBackup() const
 
 void Store::load()
 {
-    const PrivateFile::Read read = PrivateFile::readRegular(root_ + QLatin1Char('/') + documentName, readLimit);
+    PrivateFile::Read read = PrivateFile::readRegular(root_ + QLatin1Char('/') + documentName, readLimit);
     if (read.status == PrivateFile::Read::Status::missing)
         return;
     if (read.status == PrivateFile::Read::Status::ok) {
