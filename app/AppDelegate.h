@@ -47,6 +47,10 @@ public:
 private:
     void rebuildMenu();
     void purge();
+    // Takes in the rest of a long history once it is read.
+    void takeInHistory();
+    void tellAboutHistory();
+    void warmUpWhenIdle();
     static void showAlert(const QString& message, const QString& details);
 
     Store store_;

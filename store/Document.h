@@ -28,9 +28,17 @@ QByteArray encode(const QList<Clip>& clips, const QList<Board>& boards);
 using Sink = std::function<bool(QByteArrayView)>;
 bool encodeTo(const Sink& sink, const QList<Clip>& clips, const QList<Board>& boards);
 
+// The newest clips of a long history, handed over as soon as they are read:
+// `reached` is called once with the first `count` clips (or all of them, when
+// there are fewer) before the rest is decoded, even if the rest turns out bad.
+struct Head {
+    qsizetype count = 0;
+    std::function<void(const QList<Clip>&)> reached;
+};
+
 // Decoding gives back the pages of a document it holds alone (moved in) as it
 // reads them, so that a long history is never held twice while it loads.
-std::optional<Document> decode(QByteArray bytes);
+std::optional<Document> decode(QByteArray bytes, const Head& head = {});
 
 // The strict 36-character form, either letter case; nothing else is a UUID here.
 std::optional<QUuid> parseUuid(QAnyStringView text);

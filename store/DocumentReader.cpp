@@ -20,10 +20,11 @@ class Reader {
 public:
     // With `releasable`, the pages of `bytes` already read are given back to the
     // system while reading: nothing reads them again.
-    Reader(const QByteArray& bytes, bool releasable)
+    Reader(const QByteArray& bytes, bool releasable, const DocumentCodec::Head& head)
         : p(bytes.constData())
         , end(bytes.constData() + bytes.size())
         , released(releasable ? p : nullptr)
+        , head(head)
     {
     }
 
@@ -36,14 +37,19 @@ public:
             if (key == "clips") {
                 haveClips = true;
                 document.clips.clear();
-                return array([&] {
+                const bool read = array([&] {
                     Clip clip;
                     if (!this->clip(clip))
                         return false;
                     document.clips.append(std::move(clip));
+                    if (document.clips.size() == head.count)
+                        giveHead(document.clips);
                     release();
                     return true;
                 });
+                if (read)
+                    giveHead(document.clips);
+                return read;
             }
             if (key == "boards") {
                 haveBoards = true;
@@ -67,6 +73,14 @@ public:
     }
 
 private:
+    void giveHead(const QList<Clip>& clips)
+    {
+        if (head.reached && !headGiven) {
+            headGiven = true;
+            head.reached(clips);
+        }
+    }
+
     void release()
     {
         static const auto pageSize = std::uintptr_t(::sysconf(_SC_PAGESIZE));
@@ -582,6 +596,8 @@ private:
     const char* const end;
     // Up to where the bytes went back to the system; null when they may not.
     const char* released;
+    const DocumentCodec::Head& head;
+    bool headGiven = false;
     std::string scratch;
     bool valid = true;
     static constexpr qsizetype maxSharedTexts = 1024;
@@ -611,10 +627,10 @@ bool hasUuidForm(View text)
 
 namespace DocumentCodec {
 
-std::optional<Document> decode(QByteArray bytes)
+std::optional<Document> decode(QByteArray bytes, const Head& head)
 {
     const bool alone = bytes.isDetached();
-    return Reader(bytes, alone).document();
+    return Reader(bytes, alone, head).document();
 }
 
 std::optional<QUuid> parseUuid(QAnyStringView text)

@@ -11,10 +11,12 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class DocumentSaver;
+struct Document;
 
 class Store final {
 public:
@@ -23,7 +25,14 @@ public:
     // A folder that must not be used (see HistoryFolder), or one the caller
     // found unusable (`unusable`, the reason), is left untouched: the history then
     // lives in memory only and unsavedReason() says why.
-    explicit Store(const QString& root = defaultRoot(), std::optional<QString> unusable = std::nullopt);
+    //
+    // Given `onRestRead`, a document larger than `backgroundOpening` is read on a
+    // thread of its own: the constructor returns once its newest `openingHead`
+    // clips are in, `onRestRead` is called on that thread when the rest is read,
+    // and finishOpening() then takes the rest in on the store's thread. Meanwhile
+    // changes are kept and saved only then, and nothing is pruned.
+    explicit Store(const QString& root = defaultRoot(), std::optional<QString> unusable = std::nullopt,
+        std::function<void()> onRestRead = {});
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
@@ -44,6 +53,13 @@ public:
     const std::optional<QString>& unsavedReason() const { return unsaved_; }
     // The largest clips.json or payload the store reads; a larger one is damaged.
     static constexpr qint64 readLimit = qint64(1) << 30;
+
+    static constexpr qint64 backgroundOpening = qint64(4) << 20;
+    static constexpr qsizetype openingHead = 200;
+    // Whether the rest of a long history is still being read.
+    bool opening() const { return bool(opening_); }
+    // Waits for the rest of the history, if it is still being read, and takes it in.
+    void finishOpening();
 
     // Clips that sequential paste waits on; pruning never removes them.
     const QSet<QUuid>& hold() const { return hold_; }
@@ -84,7 +100,11 @@ public:
     std::optional<QByteArray> richData(const Clip& clip) const;
 
 private:
+    struct Opening;
+
     void load();
+    void openInBackground(const QString& path);
+    void takeInRest(Document document, const QSet<QUuid>& headIds);
     void moveAside();
     void removeStaleSaves();
     void cleanOrphans();
@@ -109,5 +129,9 @@ private:
     // How far warmUp has come. Clips added or removed meanwhile may shift a few
     // past it or under it: they are derived when first needed, as without it.
     qsizetype warmed_ = 0;
+    std::function<void()> onRestRead_;
+    std::unique_ptr<Opening> opening_;
+    bool changedWhileOpening_ = false;
+    bool clearedWhileOpening_ = false;
     std::unique_ptr<DocumentSaver> saver_;
 };
