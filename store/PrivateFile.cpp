@@ -91,7 +91,7 @@ bool write(const QByteArray& bytes, const QString& path)
     return ok;
 }
 
-Read readRegular(const QString& path, qint64 limit)
+Read readRegular(const QString& path, qint64 limit, Beyond beyond)
 {
     Read read;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -107,17 +107,20 @@ Read readRegular(const QString& path, qint64 limit)
         read.error = errno;
     } else if (!S_ISREG(status.st_mode)) {
         read.status = Read::Status::notRegular;
-    } else if (status.st_size > limit) {
+    } else if (status.st_size > limit && beyond == Beyond::tooLarge) {
         read.status = Read::Status::tooLarge;
     } else {
         // Read to the end, not to the size fstat told: the file may change meanwhile.
-        read.bytes.resize(qsizetype(status.st_size) + 1);
+        read.bytes.resize(qsizetype(std::min<qint64>(status.st_size, limit)) + 1);
         qsizetype used = 0;
         read.status = Read::Status::ok;
         for (;;) {
             if (used == read.bytes.size()) {
                 if (used > limit) {
-                    read.status = Read::Status::tooLarge;
+                    if (beyond == Beyond::cut)
+                        used = limit;
+                    else
+                        read.status = Read::Status::tooLarge;
                     break;
                 }
                 read.bytes.resize(std::min<qint64>(limit + 1, used * 2 + 4096));

@@ -17,7 +17,9 @@ struct Read {
     QByteArray bytes;
     int error = 0;  // errno when opening or reading failed
 };
-Read readRegular(const QString& path, qint64 limit);
+// Beyond the limit a file is too large, or with `Beyond::cut` read up to it.
+enum class Beyond { tooLarge, cut };
+Read readRegular(const QString& path, qint64 limit, Beyond beyond = Beyond::tooLarge);
 
 // True when something other than a regular file (a link, a folder, a FIFO...)
 // stands at the path; false for a regular file and for nothing at all.

@@ -3,13 +3,12 @@
 const FoldedText& SearchCache::searchText(const Clip& clip)
 {
     auto it = search_.find(clip.id);
-    if (it != search_.end() && it->text == clip.text && it->title == clip.title && it->appName == clip.appName)
-        return it->folded;
-    // Text, title and application name are searched; the id, kind and date are not.
-    FoldedText folded = FoldedText::of(clip.text + QLatin1Char('\n') + clip.title.value_or(QString()) + QLatin1Char('\n')
-        + clip.appName.value_or(QString()));
-    it = search_.insert(clip.id, Search{clip.text, clip.title, clip.appName, std::move(folded)});
-    return it->folded;
+    if (it == search_.end()) {
+        // Text, title and application name are searched; the id, kind and date are not.
+        it = search_.insert(clip.id, FoldedText::of(clip.text + QLatin1Char('\n') + clip.title.value_or(QString())
+                                         + QLatin1Char('\n') + clip.appName.value_or(QString())));
+    }
+    return *it;
 }
 
 void SearchCache::forget(const QUuid& id)

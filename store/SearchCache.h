@@ -1,6 +1,5 @@
-// Each clip's folded search text, kept while the clip's searched fields stay as
-// they were. Entries check themselves against the clip, so a changed clip is
-// simply folded again.
+// Each clip's folded search text, folded when first needed. The store forgets a
+// clip's entry whenever the clip's text, title or application name changes.
 #pragma once
 
 #include "store/Clip.h"
@@ -15,13 +14,6 @@ public:
     void reserve(qsizetype count);
 
 private:
-    // Small on purpose: a search walks every entry.
-    struct Search {
-        QString text;
-        std::optional<QString> title;
-        std::optional<QString> appName;
-        FoldedText folded;
-    };
-
-    QHash<QUuid, Search> search_;
+    // Nothing but the folded text: a long history keeps one for every clip.
+    QHash<QUuid, FoldedText> search_;
 };

@@ -280,6 +280,7 @@ Clip Store::add(const Captured& captured, double now)
         clip.app = captured.app;
         clip.appName = captured.appName;
         clip.text = captured.text;
+        cache_.forget(clip.id);
         keepRich(clip, captured);
     } else {
         clip.id = QUuid::createUuid();

@@ -10,6 +10,7 @@
 
 void Store::openInBackground(const QString& path)
 {
+    constexpr qint64 headBytes = qint64(1) << 20;
     opening_ = std::make_unique<Opening>();
     Opening* const opening = opening_.get();
     opening->thread = std::thread([opening, path, onRestRead = onRestRead_] {
@@ -18,10 +19,19 @@ void Store::openInBackground(const QString& path)
             opening->head = clips;
             opening->changed.notify_all();
         }};
+        // The newest clips are read from the start of the file first, so they
+        // need not wait for all of it to come off the disk.
+        const PrivateFile::Read start = PrivateFile::readRegular(path, headBytes, PrivateFile::Beyond::cut);
+        if (start.status == PrivateFile::Read::Status::ok)
+            DocumentCodec::decode(start.bytes, head);
         PrivateFile::Read read = PrivateFile::readRegular(path, readLimit);
         std::optional<Document> document;
-        if (read.status == PrivateFile::Read::Status::ok)
-            document = DocumentCodec::decode(std::move(read.bytes), head);
+        if (read.status == PrivateFile::Read::Status::ok) {
+            std::unique_lock lock(opening->mutex);
+            const bool headRead = opening->head.has_value();
+            lock.unlock();
+            document = DocumentCodec::decode(std::move(read.bytes), headRead ? DocumentCodec::Head{} : head);
+        }
         {
             std::lock_guard lock(opening->mutex);
             opening->damaged = !document && read.status != PrivateFile::Read::Status::missing;
@@ -59,6 +69,8 @@ void Store::finishOpening()
         // The newest clips came from a document that turned out damaged: they go
         // with it, and what was copied meanwhile stays.
         clips_.removeIf([&](const Clip& clip) { return headIds.contains(clip.id); });
+        for (const QUuid& id : headIds)
+            cache_.forget(id);
         warmed_ = std::min(warmed_, clips_.size());
         loadFailed_ = true;
         moveAside();
