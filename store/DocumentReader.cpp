@@ -517,8 +517,11 @@ private:
     // above produce inside this reader) become the lone UTF-16 units they were.
     QString decodeUtf8(std::string_view utf8)
     {
-        QString out(qsizetype(utf8.size()), Qt::Uninitialized);
-        char16_t* o = reinterpret_cast<char16_t*>(out.data());
+        // Decoded into scratch room first and then copied at its exact size: a
+        // long history keeps every text, and room given back afterwards would
+        // stay behind as gaps between them.
+        units.resize(utf8.size());
+        char16_t* o = units.data();
         const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
         const auto* const e = s + utf8.size();
         while (s != e) {
@@ -554,12 +557,7 @@ private:
                 *o++ = char16_t(scalar);
             }
         }
-        out.truncate(o - reinterpret_cast<char16_t*>(out.data()));
-        // Room was taken for one unit per byte; most of it is spare in a text that
-        // is not ASCII, and a long history keeps every text.
-        if (out.size() < qsizetype(utf8.size()))
-            out.squeeze();
-        return out;
+        return QString(reinterpret_cast<const QChar*>(units.data()), o - units.data());
     }
 
     bool digits()
@@ -599,6 +597,7 @@ private:
     const DocumentCodec::Head& head;
     bool headGiven = false;
     std::string scratch;
+    std::u16string units;
     bool valid = true;
     static constexpr qsizetype maxSharedTexts = 1024;
     QHash<QByteArray, QString> sharedTexts;
