@@ -78,6 +78,38 @@ void BM_AddAndSave(benchmark::State& state)
     state.counters["floor_ms"] = median(floors);
 }
 
+// The same as the program records a copy: the caller's part, with the save
+// handed to the saving thread, and apart how long that save takes. The caller's
+// figure is for a copy made while the previous one is still being written, the
+// worst moment: the list the writer holds is then copied.
+void BM_AddInBackground(benchmark::State& state)
+{
+    Bench bench(int(state.range(0)));
+    bench.store->saveInBackground();
+    int serial = 0;
+    const auto copy = [&] {
+        Captured captured;
+        captured.text = QStringLiteral("a new copy number %1").arg(++serial);
+        bench.store->add(captured);
+    };
+    std::vector<double> adds;
+    std::vector<double> saves;
+    for (auto _ : state) {
+        copy();
+        QElapsedTimer timer;
+        timer.start();
+        bench.store->flushSaves();
+        saves.push_back(timer.nsecsElapsed() / 1e6);
+        copy();
+        timer.restart();
+        copy();
+        adds.push_back(timer.nsecsElapsed() / 1e6);
+        bench.store->flushSaves();
+    }
+    state.counters["add_ms"] = median(adds);
+    state.counters["save_ms"] = median(saves);
+}
+
 void BM_List(benchmark::State& state)
 {
     Bench bench(int(state.range(0)));
@@ -113,6 +145,21 @@ void BM_CreateStore(benchmark::State& state)
         benchmark::DoNotOptimize(Store(root).clips().size());
 }
 
+// What the program waits for when it opens a history: the newest clips, while
+// the rest is read on another thread (its time is not counted here).
+void BM_OpenNewestFirst(benchmark::State& state)
+{
+    Bench bench(int(state.range(0)));
+    const QString root = bench.dir.filePath(QStringLiteral("history"));
+    for (auto _ : state) {
+        auto store = std::make_unique<Store>(root, std::nullopt, [] {});
+        benchmark::DoNotOptimize(store->clips().size());
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+
 // The idle-time preparation of a freshly opened history: one slice of it (what
 // an idle moment of the program costs) and all of it.
 void BM_WarmUp(benchmark::State& state)
@@ -140,9 +187,11 @@ const auto options = [](benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 };
 BENCHMARK(BM_AddAndSave)->Arg(1000)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_AddInBackground)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 BENCHMARK(BM_List)->Arg(5000)->Arg(100000)->Apply(options);
 BENCHMARK(BM_ListFloor)->Arg(5000)->Arg(100000)->Apply(options);
 BENCHMARK(BM_CreateStore)->Arg(5000)->Arg(100000)->Apply(options);
+BENCHMARK(BM_OpenNewestFirst)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_WarmUp)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void ratioLine(const char* what, double figure, double base, double limit)
@@ -177,9 +226,15 @@ int main(int argc, char** argv)
         const std::string name = std::string("BM_AddAndSave/") + size;
         ratioLine((std::string("add+save, ") + size + " clips").c_str(), r.counter(name, "add_ms"), r.counter(name, "floor_ms"), 1.5);
     }
+    ratioLine("saved in the background, 100,000", r.counter("BM_AddInBackground/100000", "save_ms"),
+        r.counter("BM_AddAndSave/100000", "floor_ms"), 1.5);
+    const double addMs = r.counter("BM_AddInBackground/100000", "add_ms");
+    if (addMs >= 0)
+        std::printf("%-34s %9.3f ms  target <= 16 ms  %s\n", "add, saving in the background, 100k", addMs, addMs <= 16 ? "ok" : "MISSED");
     line(r, "list, two terms, 5,000 clips", "BM_List/5000", "BM_ListFloor/5000", 3);
     line(r, "list, two terms, 100,000 clips", "BM_List/100000", "BM_ListFloor/100000", 3);
     target(r, "create store, 5,000 clips", "BM_CreateStore/5000", 30);
     target(r, "create store, 100,000 clips", "BM_CreateStore/100000", 500);
+    target(r, "open newest first, 100,000 clips", "BM_OpenNewestFirst/100000", 30);
     return 0;
 }

@@ -195,6 +195,12 @@ void Store::saveInBackground()
         saver_ = std::make_unique<DocumentSaver>(root_ + QLatin1Char('/') + documentName);
 }
 
+void Store::flushSaves()
+{
+    if (saver_)
+        saver_->flush();
+}
+
 bool Store::warmUp(qsizetype count)
 {
     const qsizetype end = std::min(clips_.size(), warmed_ + count);

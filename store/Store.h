@@ -70,6 +70,8 @@ public:
     // handed to it before it returns, and on disk soon after (at the latest when
     // the store goes away).
     void saveInBackground();
+    // Waits until every change handed to that thread is on disk.
+    void flushSaves();
     // Derives what searching needs for up to `count` more clips, so the first
     // search after opening a long history costs no more than later ones. Meant for idle moments; answers whether clips remain.
     bool warmUp(qsizetype count);
