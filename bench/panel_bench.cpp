@@ -18,9 +18,11 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <random>
 
 namespace {
@@ -83,6 +85,18 @@ public:
         document.write(DocumentCodec::encode(clips, {}));
         document.close();
         store = std::make_unique<Store>(dir.path());
+    }
+
+    // Opens the history again as the program does: the newest clips at once, the
+    // rest read and folded for searching on another thread, then taken in.
+    void reopenAsTheProgram()
+    {
+        store.reset();
+        std::atomic<bool> restRead = false;
+        store = std::make_unique<Store>(dir.path(), std::nullopt, [&restRead] { restRead = true; });
+        while (!restRead)
+            QThread::msleep(1);
+        store->finishOpening();
     }
 
     QTemporaryDir dir;
@@ -212,11 +226,12 @@ void BM_SearchKeystroke100kRare(benchmark::State& state)
     searchKeystroke(state, 100000, QStringLiteral("請"), QStringLiteral("求書 4444"), "100,000 clips, rare query; target <= 50 ms");
 }
 
-// The first search after start over a long history before the program has had
-// idle moments to prepare it: it folds every text once.
+// The first search after start over a long history, opened as the program opens
+// it and searched as soon as all of it is in.
 void BM_FirstSearch100k(benchmark::State& state)
 {
     History history(100000, 4000);
+    history.reopenAsTheProgram();
     MemoryWorkspace workspace;
     Strip strip(*history.store, workspace);
     PaintProbe probe;
@@ -227,7 +242,7 @@ void BM_FirstSearch100k(benchmark::State& state)
         if (!probe.waitForPaint(strip))
             state.SkipWithError("the panel was not painted");
     }
-    state.SetLabel("first search right after start, 100,000 clips, rare query");
+    state.SetLabel("first search right after start, 100,000 clips, rare query; target <= 50 ms");
 }
 
 void BM_Reload200Cards(benchmark::State& state)
@@ -266,6 +281,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QSettings settings(config.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
     Prefs::setD(&settings);
+    // The whole history stays, however long.
+    Prefs::setMaxCount(0);
+    Prefs::setKeepDays(0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

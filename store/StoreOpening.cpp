@@ -32,10 +32,13 @@ void Store::openInBackground(const QString& path)
             lock.unlock();
             document = DocumentCodec::decode(std::move(read.bytes), headRead ? DocumentCodec::Head{} : head);
         }
+        // Searching the whole history then costs no more the first time than later.
+        SearchCache::Folded folded = document ? SearchCache::fold(document->clips) : SearchCache::Folded();
         {
             std::lock_guard lock(opening->mutex);
             opening->damaged = !document && read.status != PrivateFile::Read::Status::missing;
             opening->document = std::move(document);
+            opening->folded = std::move(folded);
             opening->done = true;
             opening->changed.notify_all();
         }
@@ -62,8 +65,11 @@ void Store::finishOpening()
     std::optional<Document> document = std::move(opening_->document);
     const bool damaged = opening_->damaged;
     const QSet<QUuid> headIds = std::move(opening_->headIds);
+    SearchCache::Folded folded = std::move(opening_->folded);
     opening_.reset();
     if (document) {
+        // The newest clips are as the user left them, maybe changed meanwhile.
+        cache_.take(std::move(folded), headIds);
         takeInRest(std::move(*document), headIds);
     } else if (damaged) {
         // The newest clips came from a document that turned out damaged: they go
@@ -111,5 +117,4 @@ void Store::takeInRest(Document document, const QSet<QUuid>& headIds)
     clearedWhileOpening_ = false;
     // The document's boards come after its clips: none were shown before.
     boards_ = document.boards + boards_;
-    cache_.reserve(clips_.size());
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "store/Document.h"
+#include "store/SearchCache.h"
 #include "store/Store.h"
 
 #include <condition_variable>
@@ -16,6 +17,7 @@ struct Store::Opening {
     bool done = false;
     std::optional<Document> document;  // none when it is damaged or gone
     bool damaged = false;
+    SearchCache::Folded folded;  // every clip's search text, folded here too
     QSet<QUuid> headIds;
     std::thread thread;
 };
