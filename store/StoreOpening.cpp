@@ -105,15 +105,20 @@ void Store::takeInRest(Document document, const QSet<QUuid>& headIds)
             return false;
         return clearedWhileOpening_ || (copiedSizes.contains(clip.sig.size()) && copiedMeanwhile.contains(key(clip)));
     };
-    clips_.reserve(clips_.size() + document.clips.size());
-    for (Clip& clip : document.clips) {
+    // Built in the document's own list, so a long history is never held twice:
+    // the rest stays where it is and what is in memory already goes in front.
+    QList<Clip> all = std::move(document.clips);
+    all.removeIf([&](const Clip& clip) {
         if (headIds.contains(clip.id))
-            continue;  // in memory already, as the user left it
-        if (replaced(clip))
-            deleteBlobs(clip);
-        else
-            clips_.append(std::move(clip));
-    }
+            return true;  // in memory already, as the user left it
+        if (!replaced(clip))
+            return false;
+        deleteBlobs(clip);
+        return true;
+    });
+    all.append(clips_);
+    std::rotate(all.begin(), all.end() - clips_.size(), all.end());
+    clips_ = std::move(all);
     clearedWhileOpening_ = false;
     // The document's boards come after its clips: none were shown before.
     boards_ = document.boards + boards_;
