@@ -25,6 +25,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -139,11 +141,19 @@ QWidget* SettingsWindow::rowView(const QString& symbol, const QString& title, co
 
 void SettingsWindow::makeContent()
 {
-    auto* column = new QVBoxLayout(this);
+    // The content takes the size it needs; the window shows it whole where the
+    // screen is tall enough, and scrolls it where it is not.
+    content = new QWidget(this);
+    column = new QVBoxLayout(content);
     column->setContentsMargins(22, 20, 22, 20);
     column->setSpacing(10);
-    // The window takes the size its content needs, and keeps it.
     column->setSizeConstraint(QLayout::SetFixedSize);
+    scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroller);
     const std::function<void(QWidget*, Qt::Alignment)> append = [&](QWidget* view, Qt::Alignment alignment) {
         // Each section after the first is set apart by 22 instead of 10.
         if (headers.contains(view) && column->count() > 0)
@@ -240,8 +250,25 @@ void SettingsWindow::makeContent()
     login->setAccessibleName(QStringLiteral("ログイン時に起動"));
     connect(login, &QCheckBox::clicked, this, &SettingsWindow::loginChanged);
     append(rowView(QStringLiteral("power"), QStringLiteral("ログイン時に起動"), {login}), {});
+    scroller->setWidget(content);
 
     refresh();
+}
+
+void SettingsWindow::fitToScreen()
+{
+    content->adjustSize();
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    QSize size = content->size();
+    // Room for the window's frame and title, which the window manager adds.
+    constexpr int frameRoom = 60;
+    if (screen && size.height() > screen->availableGeometry().height() - frameRoom) {
+        size.setHeight(screen->availableGeometry().height() - frameRoom);
+        size.setWidth(size.width() + scroller->verticalScrollBar()->sizeHint().width());
+    }
+    setFixedSize(size);
 }
 
 void SettingsWindow::show()
@@ -250,7 +277,7 @@ void SettingsWindow::show()
     const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    adjustSize();
+    fitToScreen();
     if (screen)
         move(screen->availableGeometry().center() - rect().center());
     QWidget::show();
@@ -283,10 +310,10 @@ QWidget* SettingsWindow::addNote(const QString& name, const QString& text, QWidg
         control->setParent(note);
         row->addWidget(control, 0, Qt::AlignVCenter);
     }
-    auto* column = qobject_cast<QVBoxLayout*>(layout());
     column->insertWidget(0, note);
     column->insertSpacing(1, 12);
     note->show();
+    fitToScreen();
     return note;
 }
 

@@ -20,6 +20,8 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
 class ShortcutField;
 class SymbolLabel;
 class QMenu;
@@ -90,6 +92,8 @@ private:
     QWidget* header(const QString& symbol, const QString& title);
     QWidget* rowView(const QString& symbol, const QString& title, const QList<QWidget*>& views);
     void makeContent();
+    // As large as the content, as high as the screen allows.
+    void fitToScreen();
     void updateMarks();
     void reloadTable();
     void makeCapabilityRows(const std::function<void(QWidget*, Qt::Alignment)>& append);
@@ -117,6 +121,9 @@ private:
     SymbolLabel* axMark = nullptr;
     SymbolLabel* pbMark = nullptr;
     QList<QWidget*> headers;
+    QWidget* content = nullptr;
+    QVBoxLayout* column = nullptr;
+    QScrollArea* scroller = nullptr;
     QWidget* menuNote = nullptr;
     QWidget* capabilityNote_ = nullptr;
     QMap<Capability, CapabilityRow> capabilityRows;
