@@ -78,7 +78,15 @@ void AppDelegate::launch()
     // do; sway centres it, so the panel is placed through sway's control socket.
     if (facts_.session == Session::Kind::wayland && SwayWindows::available())
         strip_->placeWindow = [](WId window, const QRect& frame) { SwayWindows::place(window, frame); };
-    paster_->onPrompt = PasteAlerts::showNeedsKeyboard;
+    paster_->onPrompt = [this] {
+        if (facts_.session == Session::Kind::x11) {
+            PasteAlerts::showNeedsKeyboard();
+            return;
+        }
+        // A Wayland desktop that gives no way to type: what it lacks, and what to do instead.
+        showAlert(QStringLiteral("このデスクトップでは直接貼れません"),
+            capabilities().at(int(Capability::pasteKeystroke)).todo);
+    };
     stack_->onStartFailed = PasteAlerts::showStackCannotStart;
 
     // 1. The tray item; its menu is rebuilt each time it opens.

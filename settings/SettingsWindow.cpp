@@ -305,10 +305,12 @@ QWidget* SettingsWindow::addNote(const QString& name, const QString& text, QWidg
     // Wrapped text needs a width to take; the window's own is set by its content.
     label->setFixedWidth(control ? 330 : 376);
     row->addWidget(new SymbolLabel(QStringLiteral("exclamationmark.triangle.fill"), 16, SystemColors::orange(), note), 0, Qt::AlignTop);
-    row->addWidget(label, 1);
+    row->addWidget(label, control ? 1 : 0);
     if (control) {
         control->setParent(note);
         row->addWidget(control, 0, Qt::AlignVCenter);
+    } else {
+        row->addStretch();
     }
     column->insertWidget(0, note);
     column->insertSpacing(1, 12);
@@ -368,20 +370,24 @@ void SettingsWindow::makeCapabilityRows(const std::function<void(QWidget*, Qt::A
                 askPermission(capability);
         });
         append(rowView(QString::fromLatin1(row.symbol), Capabilities::title(row.capability), {views.means, views.mark, views.ask}), {});
-        // What to do, under the row, only while it does not work.
-        views.todo = new QLabel(this);
+        // What to do, under the row's title, only while it does not work; then the
+        // lines the user copies into a configuration file, as they are to be written.
+        auto* notes = new QWidget(this);
+        auto* under = new QVBoxLayout(notes);
+        under->setContentsMargins(32, 0, 0, 0);
+        under->setSpacing(6);
+        views.todo = new QLabel(notes);
         views.todo->setObjectName(QStringLiteral("todo-") + name);
         views.todo->setWordWrap(true);
         views.todo->setFixedWidth(376 - 32);
-        views.todo->setContentsMargins(32, 0, 0, 0);
-        append(views.todo, Qt::AlignLeft);
-        // Lines the user copies into a configuration file, as they are to be written.
-        views.lines = new QLabel(this);
+        views.lines = new QLabel(notes);
         views.lines->setObjectName(QStringLiteral("lines-") + name);
         views.lines->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         views.lines->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        views.lines->setContentsMargins(32, 0, 0, 0);
-        append(views.lines, Qt::AlignLeft);
+        under->addWidget(views.todo);
+        under->addWidget(views.lines);
+        views.notes = notes;
+        append(notes, Qt::AlignLeft);
         capabilityRows.insert(row.capability, views);
     }
 }
@@ -414,6 +420,7 @@ void SettingsWindow::updateCapabilities()
         row->todo->setVisible(status && !status->todo.isEmpty());
         row->lines->setText(status ? status->lines : QString());
         row->lines->setVisible(status && !status->lines.isEmpty());
+        row->notes->setVisible(row->todo->isVisibleTo(row->notes) || row->lines->isVisibleTo(row->notes));
     }
 }
 

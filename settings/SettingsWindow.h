@@ -106,6 +106,7 @@ private:
         SymbolLabel* mark = nullptr;
         QLabel* means = nullptr;
         QPushButton* ask = nullptr;
+        QWidget* notes = nullptr;  // holds the two below
         QLabel* todo = nullptr;
         QLabel* lines = nullptr;
     };
