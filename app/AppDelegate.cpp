@@ -51,7 +51,8 @@ constexpr std::chrono::milliseconds trayGrace(2500);
 
 AppDelegate::AppDelegate(const QString& root, std::optional<QString> unusable, QObject* parent)
     : QObject(parent)
-    , store_(root, std::move(unusable))
+    // A long history opens with its newest clips; the rest comes in when read.
+    , store_(root, std::move(unusable), [this] { QMetaObject::invokeMethod(this, &AppDelegate::takeInHistory, Qt::QueuedConnection); })
     , badge_(std::make_unique<StackBadge>())
 {
 }
@@ -131,7 +132,32 @@ void AppDelegate::launch()
     // 8. Qt's text fields bring the standard editing keys (Ctrl+Z, Ctrl+X, ...) themselves.
     // 9.
     refreshStatus();
-    // 10. The damaged document was moved aside; when even that failed, or the
+    // 10.
+    if (!store_.opening())
+        tellAboutHistory();
+    // 11–12. Prune now and every hour.
+    purge();
+    purgeTimer_ = new QTimer(this);
+    purgeTimer_->setInterval(3600 * 1000);
+    connect(purgeTimer_, &QTimer::timeout, this, &AppDelegate::purge);
+    purgeTimer_->start();
+    warmUpWhenIdle();
+}
+
+void AppDelegate::takeInHistory()
+{
+    if (!store_.opening())
+        return;
+    store_.finishOpening();
+    tellAboutHistory();
+    if (strip_->isVisible())
+        strip_->reload();
+    warmUpWhenIdle();
+}
+
+void AppDelegate::tellAboutHistory()
+{
+    // The damaged document was moved aside; when even that failed, or the
     // folder cannot be used at all, the alert says that nothing is being saved.
     if (store_.loadFailed() && store_.corruptName()) {
         showAlert(QStringLiteral("履歴を読めませんでした"),
@@ -139,14 +165,12 @@ void AppDelegate::launch()
     }
     if (const auto& reason = store_.unsavedReason())
         showAlert(QStringLiteral("履歴を保存できません"), *reason + QStringLiteral("\nコピーは記録しますが、終了すると消えます。"));
-    // 11–12. Prune now and every hour.
-    purge();
-    purgeTimer_ = new QTimer(this);
-    purgeTimer_->setInterval(3600 * 1000);
-    connect(purgeTimer_, &QTimer::timeout, this, &AppDelegate::purge);
-    purgeTimer_->start();
-    // A long history is made ready for saving and searching whenever the
-    // program has nothing else to do, a slice at a time.
+}
+
+void AppDelegate::warmUpWhenIdle()
+{
+    // A long history is made ready for searching whenever the program has
+    // nothing else to do, a slice at a time.
     auto* warmUp = new QTimer(this);
     connect(warmUp, &QTimer::timeout, this, [this, warmUp] {
         if (!store_.warmUp(Store::idleSlice))

@@ -54,6 +54,10 @@ private:
     // Once the desktop has had time to show a tray: the tray's menu in the settings
     // window where there is none, and what does not work on this desktop, each told once.
     void tellWhatIsMissing();
+    // Takes in the rest of a long history once it is read.
+    void takeInHistory();
+    void tellAboutHistory();
+    void warmUpWhenIdle();
     static void showAlert(const QString& message, const QString& details);
 
     Store store_;

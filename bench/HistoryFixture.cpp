@@ -31,7 +31,7 @@ const QStringList appNames = {
 
 namespace HistoryFixture {
 
-QList<Clip> clips(int count, int imageEvery)
+QList<Clip> clips(int count, int imageEvery, int textWords)
 {
     QRandomGenerator random(20261216);
     QList<Clip> result;
@@ -56,7 +56,7 @@ QList<Clip> clips(int count, int imageEvery)
             clip.kind = Kind::file;
             clip.text = QStringLiteral("/home/user/Documents/%1-%2.pdf\n/home/user/Pictures/%3.png").arg(words[i % words.size()]).arg(i).arg(i);
         } else {
-            const int length = 5 + int(random.bounded(40));
+            const int length = textWords > 0 ? textWords : 5 + int(random.bounded(40));
             QStringList sentence;
             for (int w = 0; w < length; ++w)
                 sentence << words[random.bounded(words.size())];

@@ -4,8 +4,9 @@
 
 #include "store/Clip.h"
 
-#include <QByteArray>
 #include <QAnyStringView>
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 
 #include <functional>
@@ -21,12 +22,23 @@ struct Document {
 namespace DocumentCodec {
 
 QByteArray encode(const QList<Clip>& clips, const QList<Board>& boards);
-// The same into `out`, reusing its memory, with each clip's JSON object from
-// `clipJson` (which the store caches).
-void encodeInto(QByteArray& out, const QList<Clip>& clips, const QList<Board>& boards,
-    const std::function<QByteArray(const Clip&)>& clipJson);
-QByteArray encodeClip(const Clip& clip);
-std::optional<Document> decode(const QByteArray& bytes);
+// The same handed to `sink` in pieces of about a megabyte, so that a long history
+// is written without holding its whole document. Stops at the first piece the
+// sink refuses and answers whether every piece was taken.
+using Sink = std::function<bool(QByteArrayView)>;
+bool encodeTo(const Sink& sink, const QList<Clip>& clips, const QList<Board>& boards);
+
+// The newest clips of a long history, handed over as soon as they are read:
+// `reached` is called once with the first `count` clips (or all of them, when
+// there are fewer) before the rest is decoded, even if the rest turns out bad.
+struct Head {
+    qsizetype count = 0;
+    std::function<void(const QList<Clip>&)> reached;
+};
+
+// Decoding gives back the pages of a document it holds alone (moved in) as it
+// reads them, so that a long history is never held twice while it loads.
+std::optional<Document> decode(QByteArray bytes, const Head& head = {});
 
 // The strict 36-character form, either letter case; nothing else is a UUID here.
 std::optional<QUuid> parseUuid(QAnyStringView text);

@@ -3,19 +3,28 @@
 #include "store/Document.h"
 #include "store/PayloadName.h"
 
+#include <QHash>
+
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
 class Reader {
 public:
-    explicit Reader(const QByteArray& bytes)
+    // With `releasable`, the pages of `bytes` already read are given back to the
+    // system while reading: nothing reads them again.
+    Reader(const QByteArray& bytes, bool releasable, const DocumentCodec::Head& head)
         : p(bytes.constData())
         , end(bytes.constData() + bytes.size())
+        , released(releasable ? p : nullptr)
+        , head(head)
     {
     }
 
@@ -28,13 +37,19 @@ public:
             if (key == "clips") {
                 haveClips = true;
                 document.clips.clear();
-                return array([&] {
+                const bool read = array([&] {
                     Clip clip;
                     if (!this->clip(clip))
                         return false;
                     document.clips.append(std::move(clip));
+                    if (document.clips.size() == head.count)
+                        giveHead(document.clips);
+                    release();
                     return true;
                 });
+                if (read)
+                    giveHead(document.clips);
+                return read;
             }
             if (key == "boards") {
                 haveBoards = true;
@@ -52,10 +67,36 @@ public:
         skipBlanks();
         if (!ok || p != end || !haveClips || !haveBoards)
             return std::nullopt;
+        // Growing by doubling left up to half of it unused.
+        document.clips.squeeze();
         return document;
     }
 
 private:
+    void giveHead(const QList<Clip>& clips)
+    {
+        if (head.reached && !headGiven) {
+            headGiven = true;
+            head.reached(clips);
+        }
+    }
+
+    void release()
+    {
+        static const auto pageSize = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+        constexpr std::uintptr_t step = std::uintptr_t(4) << 20;
+        if (!released)
+            return;
+        const auto from = (std::uintptr_t(released) + pageSize - 1) & ~(pageSize - 1);
+        const auto to = std::uintptr_t(p) & ~(pageSize - 1);
+        if (to < from + step)
+            return;
+        // Page-aligned and inside the bytes, which this reader alone holds: the
+        // pages read as zeros afterwards, and nothing before `p` is read again.
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+        released = reinterpret_cast<const char*>(to);
+    }
+
     enum Field : unsigned { fId = 1, fKind = 2, fText = 4, fSig = 8, fDate = 16, fName = 32, fColor = 64 };
 
     bool clip(Clip& clip)
@@ -83,9 +124,9 @@ private:
             if (key == "image")
                 return optionalString(clip.image);
             if (key == "app")
-                return optionalString(clip.app);
+                return optionalSharedString(clip.app);
             if (key == "appName")
-                return optionalString(clip.appName);
+                return optionalSharedString(clip.appName);
             if (key == "title")
                 return optionalString(clip.title);
             if (key == "width")
@@ -221,6 +262,28 @@ private:
             return true;
         QString text;
         return string(text) && (into = std::move(text), true);
+    }
+
+    // Application names repeat all through a history: each is held once.
+    bool optionalSharedString(std::optional<QString>& into)
+    {
+        into.reset();
+        if (null())
+            return true;
+        std::string_view utf8;
+        if (!span(utf8))
+            return false;
+        auto known = sharedTexts.constFind(QByteArray::fromRawData(utf8.data(), qsizetype(utf8.size())));
+        if (known == sharedTexts.cend()) {
+            QString text = decodeUtf8(utf8);
+            if (!valid)
+                return false;
+            if (sharedTexts.size() >= maxSharedTexts)
+                return (into = std::move(text), true);
+            known = sharedTexts.insert(QByteArray(utf8.data(), qsizetype(utf8.size())), text);
+        }
+        into = *known;
+        return true;
     }
 
     bool optionalInteger(std::optional<qint64>& into)
@@ -454,8 +517,11 @@ private:
     // above produce inside this reader) become the lone UTF-16 units they were.
     QString decodeUtf8(std::string_view utf8)
     {
-        QString out(qsizetype(utf8.size()), Qt::Uninitialized);
-        char16_t* o = reinterpret_cast<char16_t*>(out.data());
+        // Decoded into scratch room first and then copied at its exact size: a
+        // long history keeps every text, and room given back afterwards would
+        // stay behind as gaps between them.
+        units.resize(utf8.size());
+        char16_t* o = units.data();
         const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
         const auto* const e = s + utf8.size();
         while (s != e) {
@@ -491,8 +557,7 @@ private:
                 *o++ = char16_t(scalar);
             }
         }
-        out.truncate(o - reinterpret_cast<char16_t*>(out.data()));
-        return out;
+        return QString(reinterpret_cast<const QChar*>(units.data()), o - units.data());
     }
 
     bool digits()
@@ -527,8 +592,15 @@ private:
 
     const char* p;
     const char* const end;
+    // Up to where the bytes went back to the system; null when they may not.
+    const char* released;
+    const DocumentCodec::Head& head;
+    bool headGiven = false;
     std::string scratch;
+    std::u16string units;
     bool valid = true;
+    static constexpr qsizetype maxSharedTexts = 1024;
+    QHash<QByteArray, QString> sharedTexts;
 };
 
 bool isHex(char32_t u)
@@ -554,9 +626,10 @@ bool hasUuidForm(View text)
 
 namespace DocumentCodec {
 
-std::optional<Document> decode(const QByteArray& bytes)
+std::optional<Document> decode(QByteArray bytes, const Head& head)
 {
-    return Reader(bytes).document();
+    const bool alone = bytes.isDetached();
+    return Reader(bytes, alone, head).document();
 }
 
 std::optional<QUuid> parseUuid(QAnyStringView text)

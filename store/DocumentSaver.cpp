@@ -1,5 +1,6 @@
 #include "store/DocumentSaver.h"
 
+#include "store/Document.h"
 #include "store/PrivateFile.h"
 
 DocumentSaver::DocumentSaver(QString path)
@@ -18,11 +19,11 @@ DocumentSaver::~DocumentSaver()
     thread_.join();
 }
 
-void DocumentSaver::save(QByteArray document)
+void DocumentSaver::save(QList<Clip> clips, QList<Board> boards)
 {
     {
         std::lock_guard lock(mutex_);
-        pending_ = std::move(document);
+        pending_ = State{std::move(clips), std::move(boards)};
     }
     changed_.notify_all();
 }
@@ -40,12 +41,21 @@ void DocumentSaver::run()
         changed_.wait(lock, [this] { return quit_ || pending_; });
         if (!pending_)
             return;  // quitting with nothing left to write
-        const QByteArray document = *std::exchange(pending_, std::nullopt);
+        std::optional<State> state = std::exchange(pending_, std::nullopt);
         writing_ = true;
         lock.unlock();
-        PrivateFile::write(document, path_);
+        write(path_, state->clips, state->boards);
+        // Let go of the lists here, so the caller's next change need not copy them.
+        state.reset();
         lock.lock();
         writing_ = false;
         changed_.notify_all();
     }
+}
+
+bool DocumentSaver::write(const QString& path, const QList<Clip>& clips, const QList<Board>& boards)
+{
+    PrivateFile::Replacement file(path);
+    return DocumentCodec::encodeTo([&](QByteArrayView piece) { return file.append(piece); }, clips, boards)
+        && file.commit();
 }

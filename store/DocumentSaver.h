@@ -1,10 +1,12 @@
 // Writes the history document on a thread of its own, so that saving a long
-// history never holds up the caller. Each write is durable (PrivateFile: fsync,
-// then rename); while one is under way only the newest document handed in waits,
-// so the file always moves forward to the latest state.
+// history never holds up the caller. Each write is durable (fsync, then rename);
+// while one is under way only the newest state handed in waits, so the file
+// always moves forward to the latest state.
 #pragma once
 
-#include <QByteArray>
+#include "store/Clip.h"
+
+#include <QList>
 #include <QString>
 
 #include <condition_variable>
@@ -20,17 +22,26 @@ public:
     DocumentSaver(const DocumentSaver&) = delete;
     DocumentSaver& operator=(const DocumentSaver&) = delete;
 
-    void save(QByteArray document);
+    // The lists are shared, not copied: the caller's next change to them copies
+    // them only while a write of them is still under way.
+    void save(QList<Clip> clips, QList<Board> boards);
     // Waits until everything handed in is on disk.
     void flush();
 
+    // Encodes and writes the document durably in pieces, never whole in memory.
+    static bool write(const QString& path, const QList<Clip>& clips, const QList<Board>& boards);
+
 private:
+    struct State {
+        QList<Clip> clips;
+        QList<Board> boards;
+    };
     void run();
 
     const QString path_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::optional<QByteArray> pending_;
+    std::optional<State> pending_;
     bool writing_ = false;
     bool quit_ = false;
     std::thread thread_;

@@ -1,5 +1,6 @@
 // Writing the history document. Hand-written because the whole document is
-// rewritten on every change: this writes UTF-8 straight into one buffer.
+// rewritten on every change: this writes UTF-8 straight into one buffer, which
+// is handed on in pieces when the document goes to a file.
 #include "store/Document.h"
 
 #include <charconv>
@@ -10,7 +11,7 @@ namespace {
 
 class Writer {
 public:
-    // Writes into `buffer` from its start, using the room it already has.
+    // Writes into `buffer` from its start.
     explicit Writer(QByteArray& buffer)
         : buffer(buffer)
     {
@@ -18,7 +19,15 @@ public:
     }
     ~Writer() { buffer.truncate(used); }
 
-    void bytes(const QByteArray& piece) { raw(std::string_view(piece.constData(), size_t(piece.size()))); }
+    // Hands what is written so far to `sink` once it fills a piece, and starts over.
+    bool pass(const DocumentCodec::Sink& sink, bool last = false)
+    {
+        if (!last && used < pieceSize)
+            return true;
+        const bool ok = sink(QByteArrayView(buffer.constData(), used));
+        used = 0;
+        return ok;
+    }
     void raw(std::string_view text)
     {
         char* out = room(qsizetype(text.size()));
@@ -145,6 +154,8 @@ private:
         used += out - start;
     }
 
+    static constexpr qsizetype pieceSize = qsizetype(1) << 20;
+
     QByteArray& buffer;
     qsizetype used = 0;
 };
@@ -184,34 +195,19 @@ void writeBoard(Writer& w, const Board& board)
 
 namespace DocumentCodec {
 
-QByteArray encodeClip(const Clip& clip)
-{
-    // Written into reused scratch room, then copied out at its exact size: the
-    // writer asks for worst-case room, which a cached piece must not keep.
-    static QByteArray scratch;
-    {
-        Writer w(scratch);
-        writeClip(w, clip);
-    }
-    return QByteArray(scratch.constData(), scratch.size());
-}
+namespace {
 
-QByteArray encode(const QList<Clip>& clips, const QList<Board>& boards)
-{
-    QByteArray out;
-    encodeInto(out, clips, boards, encodeClip);
-    return out;
-}
-
-void encodeInto(QByteArray& out, const QList<Clip>& clips, const QList<Board>& boards,
-    const std::function<QByteArray(const Clip&)>& clipJson)
+// Writes the document through `sink` when one is given, else whole into `out`.
+bool write(QByteArray& out, const Sink* sink, const QList<Clip>& clips, const QList<Board>& boards)
 {
     Writer w(out);
+    bool ok = true;
     w.raw("{\"clips\":[");
-    for (qsizetype i = 0; i < clips.size(); ++i) {
+    for (qsizetype i = 0; i < clips.size() && ok; ++i) {
         if (i > 0)
             w.raw(",");
-        w.bytes(clipJson(clips[i]));
+        writeClip(w, clips[i]);
+        ok = !sink || w.pass(*sink);
     }
     w.raw("],\"boards\":[");
     for (qsizetype i = 0; i < boards.size(); ++i) {
@@ -220,6 +216,22 @@ void encodeInto(QByteArray& out, const QList<Clip>& clips, const QList<Board>& b
         writeBoard(w, boards[i]);
     }
     w.raw("]}");
+    return ok && (!sink || w.pass(*sink, true));
+}
+
+}  // namespace
+
+QByteArray encode(const QList<Clip>& clips, const QList<Board>& boards)
+{
+    QByteArray out;
+    write(out, nullptr, clips, boards);
+    return out;
+}
+
+bool encodeTo(const Sink& sink, const QList<Clip>& clips, const QList<Board>& boards)
+{
+    QByteArray piece;
+    return write(piece, &sink, clips, boards);
 }
 
 }  // namespace DocumentCodec

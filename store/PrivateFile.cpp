@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,33 +39,59 @@ void syncFolder(const QByteArray& folder)
 
 namespace PrivateFile {
 
+Replacement::Replacement(const QString& path)
+    : target_(QFile::encodeName(path))
+    , folder_(QFile::encodeName(QFileInfo(path).absolutePath()))
+    , temporary_(folder_ + "/." + QFile::encodeName(QFileInfo(path).fileName()) + ".XXXXXX")
+{
+    // mkstemp creates the file 0600 and exclusively, so it is never readable by others.
+    fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
+    ok_ = fd_ >= 0;
+}
+
+Replacement::~Replacement()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(temporary_.constData());
+    }
+}
+
+bool Replacement::append(QByteArrayView bytes)
+{
+    ok_ = ok_ && writeAll(fd_, bytes.constData(), bytes.size());
+    return ok_;
+}
+
+bool Replacement::commit()
+{
+    if (fd_ < 0)
+        return false;
+    bool ok = ok_ && ::fsync(fd_) == 0;
+    ok = ::close(std::exchange(fd_, -1)) == 0 && ok;
+    ok = ok && ::rename(temporary_.constData(), target_.constData()) == 0;
+    if (!ok)
+        ::unlink(temporary_.constData());
+    else
+        syncFolder(folder_);
+    ok_ = false;
+    return ok;
+}
+
 bool write(const QByteArray& bytes, const QString& path)
 {
-    const QByteArray target = QFile::encodeName(path);
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    QByteArray temporary = folder + "/." + QFile::encodeName(QFileInfo(path).fileName()) + ".XXXXXX";
-
-    // mkstemp creates the file 0600 and exclusively, so it is never readable by others.
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    bool ok = fd >= 0;
-    if (ok) {
-        ok = writeAll(fd, bytes.constData(), bytes.size()) && ::fsync(fd) == 0;
-        ok = ::close(fd) == 0 && ok;
-        ok = ok && ::rename(temporary.constData(), target.constData()) == 0;
-        if (!ok)
-            ::unlink(temporary.constData());
-        else
-            syncFolder(folder);
-    }
+    Replacement replacement(path);
+    const bool ok = replacement.append(bytes) && replacement.commit();
     // Also narrows a destination that a failed write left in place, but never
     // what a link standing there points to.
     struct stat status {};
+    const QByteArray target = QFile::encodeName(path);
     if (!ok && ::lstat(target.constData(), &status) == 0 && S_ISREG(status.st_mode))
         ::chmod(target.constData(), 0600);
     return ok;
 }
 
-Read readRegular(const QString& path, qint64 limit)
+Read readRegular(const QString& path, qint64 limit, Beyond beyond)
 {
     Read read;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -80,17 +107,20 @@ Read readRegular(const QString& path, qint64 limit)
         read.error = errno;
     } else if (!S_ISREG(status.st_mode)) {
         read.status = Read::Status::notRegular;
-    } else if (status.st_size > limit) {
+    } else if (status.st_size > limit && beyond == Beyond::tooLarge) {
         read.status = Read::Status::tooLarge;
     } else {
         // Read to the end, not to the size fstat told: the file may change meanwhile.
-        read.bytes.resize(qsizetype(status.st_size) + 1);
+        read.bytes.resize(qsizetype(std::min<qint64>(status.st_size, limit)) + 1);
         qsizetype used = 0;
         read.status = Read::Status::ok;
         for (;;) {
             if (used == read.bytes.size()) {
                 if (used > limit) {
-                    read.status = Read::Status::tooLarge;
+                    if (beyond == Beyond::cut)
+                        used = limit;
+                    else
+                        read.status = Read::Status::tooLarge;
                     break;
                 }
                 read.bytes.resize(std::min<qint64>(limit + 1, used * 2 + 4096));

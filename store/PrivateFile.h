@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace PrivateFile {
@@ -16,7 +17,9 @@ struct Read {
     QByteArray bytes;
     int error = 0;  // errno when opening or reading failed
 };
-Read readRegular(const QString& path, qint64 limit);
+// Beyond the limit a file is too large, or with `Beyond::cut` read up to it.
+enum class Beyond { tooLarge, cut };
+Read readRegular(const QString& path, qint64 limit, Beyond beyond = Beyond::tooLarge);
 
 // True when something other than a regular file (a link, a folder, a FIFO...)
 // stands at the path; false for a regular file and for nothing at all.
@@ -29,6 +32,29 @@ bool removeRegular(const QString& path);
 // renames it over the destination and syncs the folder, so a crash at any moment
 // leaves either the old or the new whole file. Answers whether all of it worked.
 bool write(const QByteArray& bytes, const QString& path);
+
+// The same for a file written piece by piece, so that a large file never has to
+// be in memory whole. Dropped without commit(), the temporary file goes and the
+// destination stays as it was.
+class Replacement final {
+public:
+    explicit Replacement(const QString& path);
+    ~Replacement();
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+
+    // Answers false once anything failed; later pieces are then ignored.
+    bool append(QByteArrayView bytes);
+    // Syncs, renames over the destination and syncs the folder.
+    bool commit();
+
+private:
+    QByteArray target_;
+    QByteArray folder_;
+    QByteArray temporary_;
+    int fd_ = -1;
+    bool ok_ = false;
+};
 
 // Creates the folder and any missing parents as 0700, then narrows the folder
 // itself to 0700 in case it already existed with wider permissions.

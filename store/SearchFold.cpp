@@ -1,6 +1,7 @@
 #include "store/SearchFold.h"
 
 #include <QString>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <cstring>
@@ -47,7 +48,13 @@ QByteArray fold(QStringView text)
     // sharp s into "ss".
     folded.replace(QChar(0x00DF), QLatin1String("ss"));
     folded.replace(QChar(0x1E9E), QLatin1String("ss"));
-    return folded.toUtf8();
+    // The folded text is kept for every clip: converted in scratch room, then
+    // copied at its own size, so no room given back leaves gaps between them.
+    thread_local QByteArray scratch;
+    QStringEncoder toUtf8(QStringEncoder::Utf8);
+    scratch.resize(toUtf8.requiredSpace(folded.size()));
+    const char* end = toUtf8.appendToBuffer(scratch.data(), folded);
+    return QByteArray(scratch.constData(), end - scratch.constData());
 }
 
 }  // namespace SearchFold

@@ -6,6 +6,7 @@
 #include "store/PayloadName.h"
 #include "store/Prefs.h"
 #include "store/PrivateFile.h"
+#include "store/StoreOpening.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -44,9 +46,10 @@ QString signature(const Captured& captured)
 
 }  // namespace
 
-Store::Store(const QString& root, std::optional<QString> unusable)
+Store::Store(const QString& root, std::optional<QString> unusable, std::function<void()> onRestRead)
     : root_(root)
     , unsaved_(std::move(unusable))
+    , onRestRead_(std::move(onRestRead))
 {
     if (!unsaved_)
         unsaved_ = HistoryFolder::refusal(root_);
@@ -60,10 +63,16 @@ Store::Store(const QString& root, std::optional<QString> unusable)
     }
     load();
     removeStaleSaves();
-    cleanOrphans();
+    // Payloads are told apart from strays once the whole history is known.
+    if (!opening_)
+        cleanOrphans();
 }
 
-Store::~Store() = default;
+Store::~Store()
+{
+    // Nothing done while the history was opening is lost.
+    finishOpening();
+}
 
 QString Store::defaultRoot()
 {
@@ -81,11 +90,19 @@ bool Store::excludedFromBackup() const
 
 void Store::load()
 {
-    const PrivateFile::Read read = PrivateFile::readRegular(root_ + QLatin1Char('/') + documentName, readLimit);
+    const QString path = root_ + QLatin1Char('/') + documentName;
+    // Reading a long history waits on the disk: it is read where no one waits.
+    struct stat status {};
+    if (onRestRead_ && ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode)
+        && status.st_size > backgroundOpening) {
+        openInBackground(path);
+        return;
+    }
+    PrivateFile::Read read = PrivateFile::readRegular(path, readLimit);
     if (read.status == PrivateFile::Read::Status::missing)
         return;
     if (read.status == PrivateFile::Read::Status::ok) {
-        if (auto document = DocumentCodec::decode(read.bytes)) {
+        if (auto document = DocumentCodec::decode(std::move(read.bytes))) {
             clips_ = std::move(document->clips);
             boards_ = std::move(document->boards);
             cache_.reserve(clips_.size());
@@ -161,11 +178,15 @@ void Store::save()
 {
     if (unsaved_)
         return;
-    DocumentCodec::encodeInto(saveBuffer_, clips_, boards_, [this](const Clip& clip) { return cache_.json(clip); });
+    if (opening_) {
+        // Saved with the rest of the history, which is not in memory yet.
+        changedWhileOpening_ = true;
+        return;
+    }
     if (saver_)
-        saver_->save(saveBuffer_);
+        saver_->save(clips_, boards_);
     else
-        PrivateFile::write(saveBuffer_, root_ + QLatin1Char('/') + documentName);
+        DocumentSaver::write(root_ + QLatin1Char('/') + documentName, clips_, boards_);
 }
 
 void Store::saveInBackground()
@@ -177,10 +198,8 @@ void Store::saveInBackground()
 bool Store::warmUp(qsizetype count)
 {
     const qsizetype end = std::min(clips_.size(), warmed_ + count);
-    for (; warmed_ < end; ++warmed_) {
-        cache_.json(clips_.at(warmed_));
+    for (; warmed_ < end; ++warmed_)
         cache_.searchText(clips_.at(warmed_));
-    }
     return warmed_ < clips_.size();
 }
 
@@ -261,6 +280,7 @@ Clip Store::add(const Captured& captured, double now)
         clip.app = captured.app;
         clip.appName = captured.appName;
         clip.text = captured.text;
+        cache_.forget(clip.id);
         keepRich(clip, captured);
     } else {
         clip.id = QUuid::createUuid();
@@ -316,11 +336,15 @@ void Store::clearHistory()
             deleteBlobs(clip);
     }
     clips_ = std::move(kept);
+    clearedWhileOpening_ = bool(opening_);
     save();
 }
 
 void Store::purge(double now, bool save)
 {
+    // Counting needs the whole history; it is pruned once it is all in.
+    if (opening_)
+        return;
     const qint64 keepDays = Prefs::keepDays();
     const qint64 maxCount = Prefs::maxCount();
     qint64 counted = 0;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "store/Clip.h"
-#include "store/ClipCache.h"
+#include "store/SearchCache.h"
 #include "store/Clock.h"
 
 #include <QHash>
@@ -11,10 +11,12 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class DocumentSaver;
+struct Document;
 
 class Store final {
 public:
@@ -23,7 +25,14 @@ public:
     // A folder that must not be used (see HistoryFolder), or one the caller
     // found unusable (`unusable`, the reason), is left untouched: the history then
     // lives in memory only and unsavedReason() says why.
-    explicit Store(const QString& root = defaultRoot(), std::optional<QString> unusable = std::nullopt);
+    //
+    // Given `onRestRead`, a document larger than `backgroundOpening` is read on a
+    // thread of its own: the constructor returns once its newest `openingHead`
+    // clips are in, `onRestRead` is called on that thread when the rest is read,
+    // and finishOpening() then takes the rest in on the store's thread. Meanwhile
+    // changes are kept and saved only then, and nothing is pruned.
+    explicit Store(const QString& root = defaultRoot(), std::optional<QString> unusable = std::nullopt,
+        std::function<void()> onRestRead = {});
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
@@ -45,6 +54,13 @@ public:
     // The largest clips.json or payload the store reads; a larger one is damaged.
     static constexpr qint64 readLimit = qint64(1) << 30;
 
+    static constexpr qint64 backgroundOpening = qint64(4) << 20;
+    static constexpr qsizetype openingHead = 200;
+    // Whether the rest of a long history is still being read.
+    bool opening() const { return bool(opening_); }
+    // Waits for the rest of the history, if it is still being read, and takes it in.
+    void finishOpening();
+
     // Clips that sequential paste waits on; pruning never removes them.
     const QSet<QUuid>& hold() const { return hold_; }
     void setHold(QSet<QUuid> ids) { hold_ = std::move(ids); }
@@ -54,9 +70,8 @@ public:
     // handed to it before it returns, and on disk soon after (at the latest when
     // the store goes away).
     void saveInBackground();
-    // Derives what saving and searching need for up to `count` more clips, so the
-    // first copy and the first search after opening a long history cost no more
-    // than later ones. Meant for idle moments; answers whether clips remain.
+    // Derives what searching needs for up to `count` more clips, so the first
+    // search after opening a long history costs no more than later ones. Meant for idle moments; answers whether clips remain.
     bool warmUp(qsizetype count);
     // As many clips as an idle moment has time for (a few milliseconds).
     static constexpr qsizetype idleSlice = 500;
@@ -85,7 +100,11 @@ public:
     std::optional<QByteArray> richData(const Clip& clip) const;
 
 private:
+    struct Opening;
+
     void load();
+    void openInBackground(const QString& path);
+    void takeInRest(Document document, const QSet<QUuid>& headIds);
     void moveAside();
     void removeStaleSaves();
     void cleanOrphans();
@@ -105,12 +124,14 @@ private:
     // is still in place, as saving would replace it with an empty history.
     std::optional<QString> unsaved_;
     std::optional<QString> corruptName_;
-    // Each clip's document piece and search text, derived once while it is unchanged.
-    mutable ClipCache cache_;
+    // Each clip's search text, derived once while it is unchanged.
+    mutable SearchCache cache_;
     // How far warmUp has come. Clips added or removed meanwhile may shift a few
     // past it or under it: they are derived when first needed, as without it.
     qsizetype warmed_ = 0;
-    // Kept between saves: a large history is written without new memory each time.
-    QByteArray saveBuffer_;
+    std::function<void()> onRestRead_;
+    std::unique_ptr<Opening> opening_;
+    bool changedWhileOpening_ = false;
+    bool clearedWhileOpening_ = false;
     std::unique_ptr<DocumentSaver> saver_;
 };

@@ -91,5 +91,6 @@ void Store::rename(const QUuid& id, const std::optional<QString>& title)
         return;
     Clip& clip = clips_[index];
     clip.title = title && !title->isEmpty() ? title : std::nullopt;
+    cache_.forget(id);
     save();
 }

@@ -85,6 +85,11 @@ TEST(StoreSearchTest, FollowsEveryChangeOfTheHistory)
     add(QStringLiteral("架空の請求書"), 4);  // copied again: moves to the front
     EXPECT_EQ(search(QStringLiteral("架空")), (QStringList{QStringLiteral("架空の請求書"), QStringLiteral("架空のロゴ案")}));
     EXPECT_EQ(texts(store.list(std::nullopt, QStringLiteral("架空"), 1)), QStringList{QStringLiteral("架空の請求書")});
+    Captured fromMail;  // copied again elsewhere: found by where it came from now
+    fromMail.text = QStringLiteral("架空のロゴ案");
+    fromMail.appName = QStringLiteral("Mail");
+    store.add(fromMail, Clock::now() - 100 + 5);
+    EXPECT_EQ(search(QStringLiteral("mail")), QStringList{QStringLiteral("架空のロゴ案")});
     Prefs::setD(nullptr);
 }
 

@@ -1,0 +1,115 @@
+// Store: opening a long history without waiting for all of it. The newest clips
+// come first, the rest is read on a thread of its own and taken in later.
+#include "store/Store.h"
+
+#include "store/PrivateFile.h"
+#include "store/StoreOpening.h"
+
+#include <algorithm>
+#include <utility>
+
+void Store::openInBackground(const QString& path)
+{
+    constexpr qint64 headBytes = qint64(1) << 20;
+    opening_ = std::make_unique<Opening>();
+    Opening* const opening = opening_.get();
+    opening->thread = std::thread([opening, path, onRestRead = onRestRead_] {
+        const DocumentCodec::Head head{openingHead, [opening](const QList<Clip>& clips) {
+            std::lock_guard lock(opening->mutex);
+            opening->head = clips;
+            opening->changed.notify_all();
+        }};
+        // The newest clips are read from the start of the file first, so they
+        // need not wait for all of it to come off the disk.
+        const PrivateFile::Read start = PrivateFile::readRegular(path, headBytes, PrivateFile::Beyond::cut);
+        if (start.status == PrivateFile::Read::Status::ok)
+            DocumentCodec::decode(start.bytes, head);
+        PrivateFile::Read read = PrivateFile::readRegular(path, readLimit);
+        std::optional<Document> document;
+        if (read.status == PrivateFile::Read::Status::ok) {
+            std::unique_lock lock(opening->mutex);
+            const bool headRead = opening->head.has_value();
+            lock.unlock();
+            document = DocumentCodec::decode(std::move(read.bytes), headRead ? DocumentCodec::Head{} : head);
+        }
+        {
+            std::lock_guard lock(opening->mutex);
+            opening->damaged = !document && read.status != PrivateFile::Read::Status::missing;
+            opening->document = std::move(document);
+            opening->done = true;
+            opening->changed.notify_all();
+        }
+        onRestRead();
+    });
+    std::unique_lock lock(opening->mutex);
+    opening->changed.wait(lock, [opening] { return opening->head || opening->done; });
+    if (!opening->head) {
+        // Damaged before its newest clips: nothing to show meanwhile.
+        lock.unlock();
+        finishOpening();
+        return;
+    }
+    clips_ = *opening->head;
+    for (const Clip& clip : std::as_const(clips_))
+        opening->headIds.insert(clip.id);
+}
+
+void Store::finishOpening()
+{
+    if (!opening_)
+        return;
+    opening_->thread.join();
+    std::optional<Document> document = std::move(opening_->document);
+    const bool damaged = opening_->damaged;
+    const QSet<QUuid> headIds = std::move(opening_->headIds);
+    opening_.reset();
+    if (document) {
+        takeInRest(std::move(*document), headIds);
+    } else if (damaged) {
+        // The newest clips came from a document that turned out damaged: they go
+        // with it, and what was copied meanwhile stays.
+        clips_.removeIf([&](const Clip& clip) { return headIds.contains(clip.id); });
+        for (const QUuid& id : headIds)
+            cache_.forget(id);
+        warmed_ = std::min(warmed_, clips_.size());
+        loadFailed_ = true;
+        moveAside();
+    }
+    cleanOrphans();
+    if (std::exchange(changedWhileOpening_, false))
+        save();
+    purge();
+}
+
+void Store::takeInRest(Document document, const QSet<QUuid>& headIds)
+{
+    // A copy made meanwhile that repeats an older clip takes its place, as when
+    // the older one was in memory; so does clearing the history.
+    const auto key = [](const Clip& clip) { return kindText(clip.kind) + QLatin1Char(':') + clip.sig; };
+    QSet<QString> copiedMeanwhile;
+    QSet<qsizetype> copiedSizes;  // tells most older clips apart without building their key
+    for (const Clip& clip : std::as_const(clips_)) {
+        if (!clip.board && !headIds.contains(clip.id)) {
+            copiedMeanwhile.insert(key(clip));
+            copiedSizes.insert(clip.sig.size());
+        }
+    }
+    const auto replaced = [&](const Clip& clip) {
+        if (clip.board)
+            return false;
+        return clearedWhileOpening_ || (copiedSizes.contains(clip.sig.size()) && copiedMeanwhile.contains(key(clip)));
+    };
+    clips_.reserve(clips_.size() + document.clips.size());
+    for (Clip& clip : document.clips) {
+        if (headIds.contains(clip.id))
+            continue;  // in memory already, as the user left it
+        if (replaced(clip))
+            deleteBlobs(clip);
+        else
+            clips_.append(std::move(clip));
+    }
+    clearedWhileOpening_ = false;
+    // The document's boards come after its clips: none were shown before.
+    boards_ = document.boards + boards_;
+    cache_.reserve(clips_.size());
+}

@@ -1,0 +1,21 @@
+// What a store and the thread reading the rest of its history share.
+#pragma once
+
+#include "store/Document.h"
+#include "store/Store.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+struct Store::Opening {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::optional<QList<Clip>> head;
+    bool done = false;
+    std::optional<Document> document;  // none when it is damaged or gone
+    bool damaged = false;
+    QSet<QUuid> headIds;
+    std::thread thread;
+};

@@ -1,0 +1,117 @@
+// A long history opens with its newest clips at once; the rest is read on a
+// thread of its own and taken in without losing or repeating what was done
+// meanwhile, and a rest that turns out damaged is set aside like any other.
+#include "StoreFixture.h"
+
+#include "store/Clock.h"
+#include "store/Document.h"
+#include "support/TextClip.h"
+#include "support/Wait.h"
+
+#include <atomic>
+
+namespace {
+
+class OpeningTest : public StoreTest {
+protected:
+    OpeningTest() { Prefs::setMaxCount(0); }
+
+    // A thousand clips of about 4 KB, newest first: well past the size read in
+    // the background. The 501st is pinned to a board, the 901st names an image.
+    void writeLongHistory(qsizetype cutFromEnd = 0)
+    {
+        board = Board{QUuid::createUuid(), QStringLiteral("仕事"), 2};
+        for (int i = 0; i < 1000; ++i)
+            older.append(textClip(QStringLiteral("架空のメモ %1 ").arg(i).repeated(300), Clock::now() - i));
+        older[500].board = board.id;
+        older[900].image = uuidText(older[900].id) + QStringLiteral(".png");
+        QDir().mkpath(root() + QStringLiteral("/images"));
+        writeFile(imagePath(), "png");
+        QByteArray document = DocumentCodec::encode(older, {board});
+        ASSERT_GT(document.size(), Store::backgroundOpening);
+        document.chop(cutFromEnd);
+        writeFile(root() + QStringLiteral("/clips.json"), document);
+    }
+    QString imagePath() const { return root() + QStringLiteral("/images/") + *older[900].image; }
+
+    std::unique_ptr<Store> open()
+    {
+        auto store = std::make_unique<Store>(root(), std::nullopt, [this] { restRead = true; });
+        EXPECT_TRUE(store->opening());
+        EXPECT_EQ(store->clips().size(), Store::openingHead);
+        return store;
+    }
+    void takeInRest(Store& store)
+    {
+        ASSERT_TRUE(waitUntil([this] { return restRead.load(); }));
+        store.finishOpening();
+        EXPECT_FALSE(store.opening());
+    }
+    static qsizetype countOf(const Store& store, const QString& text)
+    {
+        return std::count_if(store.clips().cbegin(), store.clips().cend(), [&](const Clip& c) { return c.text == text; });
+    }
+
+    Board board;
+    QList<Clip> older;
+    std::atomic<bool> restRead = false;
+};
+
+TEST_F(OpeningTest, ChangesWhileOpeningMeetTheRestOfTheHistory)
+{
+    writeLongHistory();
+    auto store = open();
+    store->add(text(older[700].text));  // repeats a clip not read yet
+    store->add(text(QStringLiteral("new")));
+    store->remove(older[0].id);
+    takeInRest(*store);
+
+    ASSERT_EQ(store->clips().size(), 1000);
+    EXPECT_EQ(store->clips()[0].text, QStringLiteral("new"));
+    EXPECT_EQ(store->clips()[1].text, older[700].text);
+    EXPECT_EQ(countOf(*store, older[700].text), 1);
+    EXPECT_EQ(countOf(*store, older[0].text), 0);
+    EXPECT_EQ(store->clips()[2].id, older[1].id);
+    EXPECT_EQ(store->boards(), QList<Board>{board});
+    EXPECT_TRUE(QFile::exists(imagePath()));  // still named by its clip
+
+    QList<Clip> taken = store->clips();
+    store.reset();
+    EXPECT_EQ(reopen().clips(), taken);
+}
+
+TEST_F(OpeningTest, ClearingWhileOpeningClearsTheRestToo)
+{
+    writeLongHistory();
+    auto store = open();
+    store->clearHistory();
+    takeInRest(*store);
+    ASSERT_EQ(store->clips().size(), 1);
+    EXPECT_EQ(store->clips()[0].id, older[500].id);  // pinned clips stay
+    EXPECT_FALSE(QFile::exists(imagePath()));
+}
+
+TEST_F(OpeningTest, ADamagedRestIsSetAsideAndTheCopiesMadeMeanwhileStay)
+{
+    writeLongHistory(40);
+    auto store = open();
+    store->add(text(QStringLiteral("copied meanwhile")));
+    takeInRest(*store);
+    EXPECT_TRUE(store->loadFailed());
+    EXPECT_EQ(corruptFiles(root()).size(), 1);
+    ASSERT_EQ(store->clips().size(), 1);
+    store.reset();
+    ASSERT_EQ(reopen().clips().size(), 1);
+    EXPECT_EQ(reopen().clips()[0].text, QStringLiteral("copied meanwhile"));
+    EXPECT_TRUE(QFile::exists(imagePath()));  // the set-aside history still names it
+}
+
+TEST_F(OpeningTest, GoingAwayWhileOpeningLosesNothing)
+{
+    writeLongHistory();
+    open()->add(text(QStringLiteral("new")));
+    ASSERT_EQ(store().clips().size(), 1001);
+    EXPECT_EQ(store().clips()[0].text, QStringLiteral("new"));
+}
+
+}  // namespace
