@@ -22,6 +22,8 @@ if [ "$(id -u)" -eq 0 ]; then
     useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$test_user"
   fi
   chown -R "$test_user:" "$work/home" "$work/runtime"
+  # Xwayland, as the test user, makes its X socket there; a fresh machine may not have it yet.
+  [ -d /tmp/.X11-unix ] || install -d -m 1777 /tmp/.X11-unix
   as_user=(runuser -u "$test_user" --)
 fi
 chmod 0700 "$work/runtime"
