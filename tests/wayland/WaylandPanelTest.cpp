@@ -80,6 +80,21 @@ protected:
         return process.exitCode();
     }
 
+    // Starts the program and waits for the window it opens once at start: without
+    // a tray, and with keys sway will not hand out, the settings say so.
+    void start()
+    {
+        app.setProcessEnvironment(environment);
+        app.setStandardOutputFile(QProcess::nullDevice());
+        app.start(program(), {});
+        ASSERT_TRUE(focusedIs(QStringLiteral("設定")));
+    }
+
+    bool recorded(const QString& text) const
+    {
+        return waitUntil([&] { return saved().contains(text); });
+    }
+
     QString saved() const
     {
         QFile history(folder.file(QStringLiteral("history/clips.json")));
@@ -107,17 +122,11 @@ TEST_F(WaylandPanelTest, TheReportSaysWhatSwayOffers)
 
 TEST_F(WaylandPanelTest, TheToggleCommandOpensThePanelAndReturnPastesIntoTheNativeField)
 {
-    app.setProcessEnvironment(environment);
-    app.setStandardOutputFile(QProcess::nullDevice());
-    app.start(program(), {});
-    // Without a tray, and with keys sway will not hand out, the settings window
-    // opens once at start to say so.
-    ASSERT_TRUE(focusedIs(QStringLiteral("設定")));
-
+    start();
     const NativeField field;
     ASSERT_TRUE(focusedIs(QStringLiteral("paste-target")));
     wlCopy(QStringLiteral("架空のパネルから貼る文"));
-    ASSERT_TRUE(waitUntil([&] { return saved().contains(QStringLiteral("架空のパネルから貼る文")); }));
+    ASSERT_TRUE(recorded(QStringLiteral("架空のパネルから貼る文")));
 
     ASSERT_EQ(run({QStringLiteral("--toggle")}), 0);
     ASSERT_TRUE(focusedIs(QStringLiteral("はねぽクリップ")));
@@ -130,6 +139,19 @@ TEST_F(WaylandPanelTest, TheToggleCommandOpensThePanelAndReturnPastesIntoTheNati
     EXPECT_TRUE(focusedIs(QStringLiteral("paste-target")));
     runToEnd(QStringLiteral("wtype"), {QStringLiteral("。")});
     EXPECT_TRUE(field.shows(QStringLiteral("架空のパネルから貼る文。"))) << "the field has the keyboard again";
+}
+
+TEST_F(WaylandPanelTest, TheSequentialCommandStartsSequentialPaste)
+{
+    start();
+    ASSERT_EQ(run({QStringLiteral("--sequential")}), 0);
+    for (const char* text : {"ONE", "TWO"}) {
+        wlCopy(QString::fromLatin1(text));
+        ASSERT_TRUE(recorded(QString::fromLatin1(text)));
+    }
+    // Sequential paste hands out the first copy first: the clipboard holds it
+    // again, not the newest copy.
+    EXPECT_TRUE(waitUntil([] { return wlPaste({QStringLiteral("-n")}) == "ONE"; }));
 }
 
 }  // namespace
