@@ -31,6 +31,8 @@ QString namedKeysym(int qtKey)
     }
 }
 
+// names: the desktop's word for each modifier, in the order of `modifiers` (Ctrl,
+// Alt, Shift, Super); `last` goes between the modifiers and the key.
 QString joined(quint32 code, quint32 mods, const char* const (&names)[4], QChar separator, const QString& last)
 {
     QStringList parts;
@@ -57,7 +59,6 @@ QString keysym(quint32 code)
     return namedKeysym(KeyPositions::qtKeyOfCode(code));
 }
 
-// Modifier names in the order of `modifiers`: Ctrl, Alt, Shift, Super.
 QString swayCombination(quint32 code, quint32 mods)
 {
     static const char* const names[4] = {"Ctrl", "Alt", "Shift", "Mod4"};
