@@ -15,6 +15,9 @@
 #include "paste/Stack.h"
 #include "paste/StackBadge.h"
 #include "platform/Desktop.h"
+#include "platform/GlobalKeys.h"
+#include "platform/PortalGlobalKeys.h"
+#include "platform/SwayWindows.h"
 #include "platform/QtSelection.h"
 #include "platform/Symbols.h"
 #include "settings/PasteboardAccess.h"
@@ -64,6 +67,7 @@ void AppDelegate::launch()
 {
     // Saving a long history must not hold up recording or the panel.
     store_.saveInBackground();
+    facts_ = SessionFacts::probe();
     desktop_ = std::make_unique<Desktop>();
     primary_ = std::make_unique<QtSelection>(QClipboard::Selection);
     watcher_ = std::make_unique<Watcher>(store_, desktop_->clipboard(), desktop_->workspace());
@@ -71,7 +75,19 @@ void AppDelegate::launch()
     paster_ = std::make_unique<Paster>(store_, *watcher_, desktop_->keyboard(), desktop_->workspace(), primary_.get());
     stack_ = std::make_unique<Stack>(*paster_);
     strip_ = std::make_unique<Strip>(store_, desktop_->workspace());
-    paster_->onPrompt = PasteAlerts::showNeedsKeyboard;
+    // KWin and Mutter place an Xwayland window where asked, as X11 window managers
+    // do; sway centres it, so the panel is placed through sway's control socket.
+    if (facts_.session == Session::Kind::wayland && SwayWindows::available())
+        strip_->placeWindow = [](WId window, const QRect& frame) { SwayWindows::place(window, frame); };
+    paster_->onPrompt = [this] {
+        if (facts_.session == Session::Kind::x11) {
+            PasteAlerts::showNeedsKeyboard();
+            return;
+        }
+        // A Wayland desktop that gives no way to type: what it lacks, and what to do instead.
+        showAlert(QStringLiteral("このデスクトップでは直接貼れません"),
+            capabilities().at(int(Capability::pasteKeystroke)).todo);
+    };
     stack_->onStartFailed = PasteAlerts::showStackCannotStart;
 
     // 1. The tray item; its menu is rebuilt each time it opens.
@@ -87,15 +103,7 @@ void AppDelegate::launch()
             menu_->popup(QCursor::pos());
     });
     status_->show();
-    // Without a tray (stock GNOME, a bare window manager) the program would be
-    // invisible: once a session's tray has had time to start, say so once and
-    // put the tray's menu in the settings window.
-    QTimer::singleShot(trayGrace, this, [this] {
-        if (QSystemTrayIcon::isSystemTrayAvailable())
-            return;
-        openSettings();
-        settings_->offerMenu(menu_.get());
-    });
+    QTimer::singleShot(trayGrace, this, &AppDelegate::tellWhatIsMissing);
 
     // 2–3. Recording, feeding sequential paste.
     watcher_->onCapture = [this](const Clip& clip) { stack_->add(clip); };
@@ -105,7 +113,17 @@ void AppDelegate::launch()
     strip_->onSettings = [this] { openSettings(); };
     // 6. The badge follows sequential paste.
     stack_->onUpdate = [this] { badge_->update(stack_->on(), stack_->index(), stack_->queue().size()); };
-    // 7. Hot keys.
+    // 7. Hot keys, through the service this session has.
+    QMap<quint32, QString> actionNames;
+    for (const ClipAction& action : Shortcuts::actions())
+        actionNames.insert(action.id, action.name);
+    GlobalKeys::chooseFor(facts_, actionNames);
+    if (auto* portal = qobject_cast<PortalGlobalKeys*>(GlobalKeys::system())) {
+        connect(portal, &PortalGlobalKeys::grantChanged, this, [this] {
+            if (settings_)
+                settings_->refresh();
+        });
+    }
     HotKeys::actions = {
         {Shortcuts::actions().at(0).id, [this] { strip_->toggle(); }},
         {Shortcuts::stackAction().id, [this] { toggleStack(); }},
@@ -159,6 +177,34 @@ void AppDelegate::warmUpWhenIdle()
             warmUp->deleteLater();
     });
     warmUp->start(0);
+}
+
+void AppDelegate::tellWhatIsMissing()
+{
+    // Without a tray (stock GNOME, sway, a bare window manager) the program would be invisible.
+    const bool noTray = !QSystemTrayIcon::isSystemTrayAvailable();
+    // What does not work is told once for each set of missing capabilities, not at every start.
+    const QList<CapabilityStatus> statuses = capabilities();
+    const QString missing = Capabilities::missing(statuses);
+    const QString toldKey = QStringLiteral("toldMissing");
+    const bool tell = !missing.isEmpty() && Prefs::d().value(toldKey).toString() != missing;
+    if (!noTray && !tell)
+        return;
+    openSettings();
+    if (noTray)
+        settings_->offerMenu(menu_.get());
+    if (tell) {
+        settings_->offerCapabilityNote(statuses);
+        Prefs::d().setValue(toldKey, missing);
+    }
+}
+
+QList<CapabilityStatus> AppDelegate::capabilities() const
+{
+    const auto* portal = qobject_cast<const PortalGlobalKeys*>(GlobalKeys::system());
+    const Capabilities::Bindings bindings{Shortcuts::combo(Shortcuts::actions().at(0).id),
+        Shortcuts::combo(Shortcuts::stackAction().id)};
+    return Capabilities::assess(facts_, bindings, portal && portal->granted());
 }
 
 void AppDelegate::showAlert(const QString& message, const QString& details)
@@ -254,6 +300,9 @@ void AppDelegate::openSettings()
         settings_->onRetentionChanged = [this] { purge(); };
         settings_->onClearHistory = [this] { confirmClear(); };
         settings_->trusted = [this] { return paster_->trusted(false); };
+        settings_->capabilities = [this] { return capabilities(); };
+        if (auto* portal = qobject_cast<PortalGlobalKeys*>(GlobalKeys::system()))
+            settings_->askPermission = [portal](Capability) { portal->ask(); };
     }
     settings_->show();
 }

@@ -3,6 +3,8 @@
 // every hour. After launch everything happens in the parts it wired.
 #pragma once
 
+#include "platform/SessionFacts.h"
+#include "settings/Capabilities.h"
 #include "store/Store.h"
 
 #include <QObject>
@@ -41,12 +43,17 @@ public:
     void openSettings();
     void confirmClear();
     void refreshStatus();
+    // What works in this session now.
+    QList<CapabilityStatus> capabilities() const;
     Strip& strip() { return *strip_; }
     Store& store() { return store_; }
 
 private:
     void rebuildMenu();
     void purge();
+    // Once the desktop has had time to show a tray: the tray's menu in the settings
+    // window where there is none, and what does not work on this desktop, each told once.
+    void tellWhatIsMissing();
     // Takes in the rest of a long history once it is read.
     void takeInHistory();
     void tellAboutHistory();
@@ -54,6 +61,7 @@ private:
     static void showAlert(const QString& message, const QString& details);
 
     Store store_;
+    SessionFacts facts_;
     std::unique_ptr<StackBadge> badge_;
     std::unique_ptr<Desktop> desktop_;
     std::unique_ptr<QtSelection> primary_;

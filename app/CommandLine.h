@@ -1,12 +1,12 @@
 // What the command line asks for: one of the one-shot modes, a toggle of the
-// running instance's panel, or the normal start.
+// running instance's panel or sequential paste, or the normal start.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
 struct Command {
-    enum class Mode { start, icons, selftest, shot, status, toggle, help, version };
+    enum class Mode { start, icons, selftest, shot, status, toggle, sequential, help, version };
 
     Mode mode = Mode::start;
     QString path;  // the folder or file of icons, shot and status

@@ -21,6 +21,7 @@
 namespace {
 
 const QByteArray toggleRequest = "toggle\n";
+const QByteArray sequentialRequest = "sequential\n";
 const QByteArray done = "ok\n";
 
 bool isPrivateFolder(const QByteArray& path)
@@ -131,21 +132,24 @@ void SingleInstance::answer()
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             if (!socket->canReadLine())
                 return;
-            if (socket->readLine(64) == toggleRequest && onToggle)
+            const QByteArray line = socket->readLine(64);
+            if (line == toggleRequest && onToggle)
                 onToggle();
+            else if (line == sequentialRequest && onSequential)
+                onSequential();
             socket->write(done);
             socket->disconnectFromServer();
         });
     }
 }
 
-bool SingleInstance::requestToggle(int timeoutMs) const
+bool SingleInstance::request(Request what, int timeoutMs) const
 {
     QLocalSocket socket;
     socket.connectToServer(socketPath_);
     if (!socket.waitForConnected(timeoutMs) || !peerIsSelf(socket.socketDescriptor()))
         return false;
-    socket.write(toggleRequest);
+    socket.write(what == Request::toggle ? toggleRequest : sequentialRequest);
     if (!socket.waitForBytesWritten(timeoutMs))
         return false;
     while (!socket.canReadLine()) {

@@ -1,6 +1,7 @@
 // One running instance per history: two processes writing one history would
 // lose clips. The first holds a lock in the history folder and listens on a
-// private local socket; a later start asks it to toggle its panel instead.
+// private local socket; a later start asks it to toggle its panel (or its
+// sequential paste) instead.
 #pragma once
 
 #include <QObject>
@@ -22,13 +23,18 @@ public:
         running,  // another process holds the history
         failed,   // the folder cannot be used or locked: failure() says why
     };
-    // When claimed, toggle requests are answered with onToggle.
+    // When claimed, requests are answered with onToggle and onSequential.
     Claim claim();
     const std::optional<QString>& failure() const { return failure_; }
-    // Asks the running instance to toggle its panel; answers whether it did.
-    bool requestToggle(int timeoutMs = 3000) const;
+
+    enum class Request { toggle, sequential };
+    // Asks the running instance to toggle its panel or its sequential paste;
+    // answers whether it did.
+    bool request(Request what, int timeoutMs = 3000) const;
+    bool requestToggle(int timeoutMs = 3000) const { return request(Request::toggle, timeoutMs); }
 
     std::function<void()> onToggle;
+    std::function<void()> onSequential;
 
 private:
     void answer();

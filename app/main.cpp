@@ -52,7 +52,9 @@ void useOffscreenUnlessChosen()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-int start(int argc, char* argv[])
+// sequential: start sequential paste once launched (asked for by --sequential
+// while no instance ran).
+int start(int argc, char* argv[], bool sequential)
 {
     // The windows and hot keys are X11's, through Xwayland in a Wayland session; the
     // clipboard and keystrokes follow the session (platform/Desktop.h).
@@ -81,7 +83,7 @@ int start(int argc, char* argv[])
     const SingleInstance::Claim claim = instance.claim();
     if (claim == SingleInstance::Claim::running) {
         // Another process records this history: ask it to open its panel instead.
-        if (!instance.requestToggle())
+        if (!instance.request(sequential ? SingleInstance::Request::sequential : SingleInstance::Request::toggle))
             std::fprintf(stderr, "hanepo-clip: already running, but it did not answer\n");
         return 0;
     }
@@ -91,7 +93,10 @@ int start(int argc, char* argv[])
         std::fprintf(stderr, "hanepo-clip: %s\n", qPrintable(*instance.failure()));
     AppDelegate delegate(root, instance.failure());
     instance.onToggle = [&delegate] { delegate.strip().toggle(); };
+    instance.onSequential = [&delegate] { delegate.toggleStack(); };
     delegate.launch();
+    if (sequential)
+        delegate.toggleStack();
     return app.exec();
 }
 
@@ -123,11 +128,18 @@ int main(int argc, char* argv[])
         }
         return SelfTest::run() ? 0 : 1;
     }
-    case Command::Mode::status:
+    case Command::Mode::status: {
+        // No window opens; the application object only serves the session bus.
+        QCoreApplication app(argc, argv);
         StatusReport::write(command.path);
         return 0;
+    }
     case Command::Mode::toggle:
-        if (SingleInstance(Store::defaultRoot()).requestToggle())
+    case Command::Mode::sequential:
+        // Without a running instance, the program starts and does what was asked.
+        if (SingleInstance(Store::defaultRoot())
+                .request(command.mode == Command::Mode::toggle ? SingleInstance::Request::toggle
+                                                               : SingleInstance::Request::sequential))
             return 0;
         break;
     case Command::Mode::help:
@@ -139,5 +151,5 @@ int main(int argc, char* argv[])
     case Command::Mode::start:
         break;
     }
-    return start(argc, argv);
+    return start(argc, argv, command.mode == Command::Mode::sequential);
 }

@@ -34,12 +34,15 @@ void HotKeys::apply()
         install();
     suspend();
     failed.clear();
+    // Where the session has no service at all, the user binds the keys in the
+    // desktop; no key is in anyone else's way.
+    if (!keys)
+        return;
     for (const ClipAction& action : Shortcuts::actions()) {
         const std::optional<KeyCombo> combination = Shortcuts::combo(action.id);
         if (!combination)
             continue;
-        const std::optional<GlobalKeys::Ref> ref =
-            keys ? keys->add(combination->code, combination->mods, action.id) : std::nullopt;
+        const std::optional<GlobalKeys::Ref> ref = keys->add(combination->code, combination->mods, action.id);
         if (ref)
             refs.append(*ref);
         else

@@ -81,6 +81,8 @@ void Strip::show()
     keyboard->expect();
     panel->show();
     panel->raise();
+    if (placeWindow)
+        placeWindow(panel->winId(), frame);
     takeKeyboard();
     applyColors();
 

@@ -70,6 +70,9 @@ public:
     void hide(bool restore) override;
     void toggle();
     bool isVisible() const;
+    // Asks the window manager to put the shown panel where it was placed, for
+    // those that centre the windows they manage (sway); set once by the application.
+    std::function<void(WId window, const QRect& frame)> placeWindow;
     // Whether the panel has had the keyboard since it was last shown, and still has it.
     bool hasKeyboard() const;
 

@@ -40,6 +40,13 @@ quint64 KeyInput::flags(Qt::KeyboardModifiers held)
 std::optional<KeyPress> KeyInput::read(const QKeyEvent& event)
 {
     const quint64 modifierFlags = flags(event.modifiers());
+    // A named key (Return, Escape, the arrows, F1...) is the same key on every
+    // layout, wherever it sits: a keyboard that brings its own keymap (a virtual
+    // keyboard under Xwayland, a swapped Caps Lock) may put it at any keycode.
+    if (event.key() >= Qt::Key_Escape && event.key() < Qt::Key_unknown) {
+        if (const std::optional<quint16> code = KeyPositions::codeOfQtKey(event.key()))
+            return KeyPress{*code, modifierFlags, KeyPositions::usText(*code)};
+    }
     // On X11 the scan code is the X keycode, which names the key's place; events
     // made up by Qt itself (and every event off X11) carry none, so the Qt key is
     // taken for its place on a US keyboard.

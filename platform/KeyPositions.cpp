@@ -156,6 +156,12 @@ std::optional<quint16> KeyPositions::codeOfQtKey(int key)
     return found ? std::optional(found->code) : std::nullopt;
 }
 
+int KeyPositions::qtKeyOfCode(quint32 code)
+{
+    const Position* found = find([code](const Position& p) { return p.code == code && p.key != 0; });
+    return found ? found->key : 0;
+}
+
 std::optional<QString> KeyPositions::usText(quint16 code)
 {
     const Position* found = find([code](const Position& p) { return p.code == code; });

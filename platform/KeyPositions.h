@@ -17,6 +17,8 @@ public:
     static std::optional<quint32> xKeyOfCode(quint32 code);
     // The model's key code of a Qt key as a US layout produces it, shifted or not.
     static std::optional<quint16> codeOfQtKey(int key);
+    // The Qt key of a model key code on a US layout, unshifted; 0 when it has none.
+    static int qtKeyOfCode(quint32 code);
     // What the key types on a US layout without modifiers, or none.
     static std::optional<QString> usText(quint16 code);
 };

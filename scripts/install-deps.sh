@@ -16,6 +16,10 @@ packages=(
   # tests, sanitizers, fuzzing and benchmarks
   clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xclip xsel xdotool xterm x11-utils
+  # a session bus of the tests' own, where desktop services are stood in for
+  dbus-daemon
+  # Wayland sessions: the program's windows run on Xwayland
+  xwayland
   # Wayland tests: a headless sway session, its clipboard and keyboard clients,
   # and Qt on Wayland for the text field they paste into
   sway wl-clipboard wtype qt6-wayland

@@ -20,10 +20,13 @@
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -138,12 +141,20 @@ QWidget* SettingsWindow::rowView(const QString& symbol, const QString& title, co
 
 void SettingsWindow::makeContent()
 {
-    auto* column = new QVBoxLayout(this);
+    // The content takes the size it needs; the window shows it whole where the
+    // screen is tall enough, and scrolls it where it is not.
+    content = new QWidget(this);
+    column = new QVBoxLayout(content);
     column->setContentsMargins(22, 20, 22, 20);
     column->setSpacing(10);
-    // The window takes the size its content needs, and keeps it.
     column->setSizeConstraint(QLayout::SetFixedSize);
-    const auto append = [&](QWidget* view, Qt::Alignment alignment = {}) {
+    scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroller);
+    const std::function<void(QWidget*, Qt::Alignment)> append = [&](QWidget* view, Qt::Alignment alignment) {
         // Each section after the first is set apart by 22 instead of 10.
         if (headers.contains(view) && column->count() > 0)
             column->addSpacing(22);
@@ -167,18 +178,18 @@ void SettingsWindow::makeContent()
         warning->setAccessibleName(QStringLiteral("使用中"));
         warning->setToolTip(QStringLiteral("他のアプリが使っているキー＝別のキーにしてください"));
         warns.insert(action.id, warning);
-        append(rowView(action.symbol, action.name, {warning, field}));
+        append(rowView(action.symbol, action.name, {warning, field}), {});
     }
 
     append(header(QStringLiteral("clock.arrow.circlepath"), QStringLiteral("残す")), Qt::AlignLeft);
     keep = popUp(keepChoices(), this);
     keep->setObjectName(QStringLiteral("keep"));
     connect(keep, &QComboBox::activated, this, &SettingsWindow::keepChanged);
-    append(rowView(QStringLiteral("calendar"), QStringLiteral("期間"), {keep}));
+    append(rowView(QStringLiteral("calendar"), QStringLiteral("期間"), {keep}), {});
     limit = popUp(limitChoices(), this);
     limit->setObjectName(QStringLiteral("limit"));
     connect(limit, &QComboBox::activated, this, &SettingsWindow::limitChanged);
-    append(rowView(QStringLiteral("square.stack"), QStringLiteral("件数"), {limit}));
+    append(rowView(QStringLiteral("square.stack"), QStringLiteral("件数"), {limit}), {});
     auto* clear = new QPushButton(QStringLiteral("履歴を全部消す"), this);
     clear->setObjectName(QStringLiteral("clear"));
     clear->setIcon(Symbols::icon(QStringLiteral("trash"), SystemColors::red().resolve(Palette::isDark(palette()))));
@@ -222,23 +233,42 @@ void SettingsWindow::makeContent()
     openAX->setObjectName(QStringLiteral("openAX"));
     openAX->setToolTip(QStringLiteral("直接貼る・順番に貼るに要る"));
     connect(openAX, &QPushButton::clicked, this, &SettingsWindow::openAX);
-    append(rowView(QStringLiteral("accessibility"), QStringLiteral("アクセシビリティ"), {axMark, openAX}));
+    append(rowView(QStringLiteral("accessibility"), QStringLiteral("アクセシビリティ"), {axMark, openAX}), {});
     pbMark = new SymbolLabel(QStringLiteral("checkmark.circle.fill"), 16, SystemColors::green(), this);
     pbMark->setObjectName(QStringLiteral("pbMark"));
     auto* openPB = new QPushButton(QStringLiteral("開く"), this);
     openPB->setObjectName(QStringLiteral("openPB"));
     openPB->setToolTip(QStringLiteral("コピーを読むのに要る"));
     connect(openPB, &QPushButton::clicked, this, &SettingsWindow::openPB);
-    append(rowView(QStringLiteral("doc.on.clipboard"), QStringLiteral("貼り付け"), {pbMark, openPB}));
+    append(rowView(QStringLiteral("doc.on.clipboard"), QStringLiteral("貼り付け"), {pbMark, openPB}), {});
+
+    makeCapabilityRows(append);
 
     append(header(QStringLiteral("gearshape"), QStringLiteral("起動")), Qt::AlignLeft);
     login = new QCheckBox(this);
     login->setObjectName(QStringLiteral("login"));
     login->setAccessibleName(QStringLiteral("ログイン時に起動"));
     connect(login, &QCheckBox::clicked, this, &SettingsWindow::loginChanged);
-    append(rowView(QStringLiteral("power"), QStringLiteral("ログイン時に起動"), {login}));
+    append(rowView(QStringLiteral("power"), QStringLiteral("ログイン時に起動"), {login}), {});
+    scroller->setWidget(content);
 
     refresh();
+}
+
+void SettingsWindow::fitToScreen()
+{
+    content->adjustSize();
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    QSize size = content->size();
+    // Room for the window's frame and title, which the window manager adds.
+    constexpr int frameRoom = 60;
+    if (screen && size.height() > screen->availableGeometry().height() - frameRoom) {
+        size.setHeight(screen->availableGeometry().height() - frameRoom);
+        size.setWidth(size.width() + scroller->verticalScrollBar()->sizeHint().width());
+    }
+    setFixedSize(size);
 }
 
 void SettingsWindow::show()
@@ -247,7 +277,7 @@ void SettingsWindow::show()
     const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    adjustSize();
+    fitToScreen();
     if (screen)
         move(screen->availableGeometry().center() - rect().center());
     QWidget::show();
@@ -263,30 +293,135 @@ QString SettingsWindow::noTrayNote()
     return QStringLiteral("システムトレイが見つからないので、トレイのメニューはこの「メニュー」ボタンにあります。") + panel;
 }
 
+QWidget* SettingsWindow::addNote(const QString& name, const QString& text, QWidget* control)
+{
+    auto* note = new QWidget(this);
+    note->setObjectName(name);
+    auto* row = new QHBoxLayout(note);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto* label = new QLabel(text, note);
+    label->setWordWrap(true);
+    // Wrapped text needs a width to take; the window's own is set by its content.
+    label->setFixedWidth(control ? 330 : 376);
+    row->addWidget(new SymbolLabel(QStringLiteral("exclamationmark.triangle.fill"), 16, SystemColors::orange(), note), 0, Qt::AlignTop);
+    row->addWidget(label, control ? 1 : 0);
+    if (control) {
+        control->setParent(note);
+        row->addWidget(control, 0, Qt::AlignVCenter);
+    } else {
+        row->addStretch();
+    }
+    column->insertWidget(0, note);
+    column->insertSpacing(1, 12);
+    note->show();
+    fitToScreen();
+    return note;
+}
+
 void SettingsWindow::offerMenu(QMenu* menu)
 {
     if (menuNote)
         return;
-    menuNote = new QWidget(this);
-    menuNote->setObjectName(QStringLiteral("menuNote"));
-    auto* row = new QHBoxLayout(menuNote);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    auto* text = new QLabel(noTrayNote(), menuNote);
-    text->setWordWrap(true);
-    // Wrapped text needs a width to take; the window's own is set by its content.
-    text->setFixedWidth(330);
     // A push button leaves room for its menu's arrow beside the title.
-    auto* button = new QPushButton(QStringLiteral("メニュー"), menuNote);
+    auto* button = new QPushButton(QStringLiteral("メニュー"), this);
     button->setObjectName(QStringLiteral("menu"));
     button->setMenu(menu);
-    row->addWidget(new SymbolLabel(QStringLiteral("exclamationmark.triangle.fill"), 16, SystemColors::orange(), menuNote), 0, Qt::AlignTop);
-    row->addWidget(text, 1);
-    row->addWidget(button, 0, Qt::AlignVCenter);
-    auto* column = qobject_cast<QVBoxLayout*>(layout());
-    column->insertWidget(0, menuNote);
-    column->insertSpacing(1, 12);
-    menuNote->show();
+    menuNote = addNote(QStringLiteral("menuNote"), noTrayNote(), button);
+}
+
+QString SettingsWindow::capabilityNote(const QList<CapabilityStatus>& statuses)
+{
+    return QStringLiteral("このデスクトップでは、%1が使えません。どうすればよいかは、下の「このデスクトップで」にあります。")
+        .arg(Capabilities::missing(statuses));
+}
+
+void SettingsWindow::offerCapabilityNote(const QList<CapabilityStatus>& statuses)
+{
+    if (capabilityNote_ || Capabilities::missing(statuses).isEmpty())
+        return;
+    capabilityNote_ = addNote(QStringLiteral("capabilityNote"), capabilityNote(statuses), nullptr);
+}
+
+void SettingsWindow::makeCapabilityRows(const std::function<void(QWidget*, Qt::Alignment)>& append)
+{
+    append(header(QStringLiteral("tray"), QStringLiteral("このデスクトップで")), Qt::AlignLeft);
+    static const struct {
+        Capability capability;
+        const char* symbol;
+    } rows[] = {
+        {Capability::recording, "doc.on.clipboard"},
+        {Capability::frontApp, "app.dashed"},
+        {Capability::pasteKeystroke, "character.cursor.ibeam"},
+        {Capability::hotKeys, "keyboard"},
+        {Capability::sequentialPaste, "list.number"},
+        {Capability::panel, "rectangle.bottomhalf.inset.filled"},
+    };
+    for (const auto& row : rows) {
+        const QString name = QString::fromLatin1(Capabilities::key(row.capability));
+        CapabilityRow views;
+        views.mark = new SymbolLabel(QStringLiteral("checkmark.circle.fill"), 16, SystemColors::green(), this);
+        views.mark->setObjectName(QStringLiteral("mark-") + name);
+        views.means = coloured(new QLabel(this), SystemColors::secondaryLabel());
+        views.ask = new QPushButton(QStringLiteral("許可を求める"), this);
+        views.ask->setObjectName(QStringLiteral("ask-") + name);
+        connect(views.ask, &QPushButton::clicked, this, [this, capability = row.capability] {
+            if (askPermission)
+                askPermission(capability);
+        });
+        append(rowView(QString::fromLatin1(row.symbol), Capabilities::title(row.capability), {views.means, views.mark, views.ask}), {});
+        // What to do, under the row's title, only while it does not work; then the
+        // lines the user copies into a configuration file, as they are to be written.
+        auto* notes = new QWidget(this);
+        auto* under = new QVBoxLayout(notes);
+        under->setContentsMargins(32, 0, 0, 0);
+        under->setSpacing(6);
+        views.todo = new QLabel(notes);
+        views.todo->setObjectName(QStringLiteral("todo-") + name);
+        views.todo->setWordWrap(true);
+        views.todo->setFixedWidth(376 - 32);
+        views.lines = new QLabel(notes);
+        views.lines->setObjectName(QStringLiteral("lines-") + name);
+        views.lines->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        views.lines->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        under->addWidget(views.todo);
+        under->addWidget(views.lines);
+        views.notes = notes;
+        append(notes, Qt::AlignLeft);
+        capabilityRows.insert(row.capability, views);
+    }
+}
+
+void SettingsWindow::updateCapabilities()
+{
+    const QList<CapabilityStatus> statuses = capabilities ? capabilities() : QList<CapabilityStatus>();
+    for (auto row = capabilityRows.begin(); row != capabilityRows.end(); ++row) {
+        const auto found = std::find_if(statuses.cbegin(), statuses.cend(),
+            [&row](const CapabilityStatus& status) { return status.capability == row.key(); });
+        const std::optional<CapabilityStatus> status = found == statuses.cend() ? std::nullopt : std::optional(*found);
+        const CapabilityState state = status ? status->state : CapabilityState::unavailable;
+        switch (state) {
+        case CapabilityState::working:
+            row->mark->setSymbol(QStringLiteral("checkmark.circle.fill"), SystemColors::green());
+            row->mark->setAccessibleName(QStringLiteral("使える"));
+            break;
+        case CapabilityState::needsPermission:
+            row->mark->setSymbol(QStringLiteral("exclamationmark.circle.fill"), SystemColors::orange());
+            row->mark->setAccessibleName(QStringLiteral("許可が要る"));
+            break;
+        case CapabilityState::unavailable:
+            row->mark->setSymbol(QStringLiteral("exclamationmark.triangle.fill"), SystemColors::orange());
+            row->mark->setAccessibleName(QStringLiteral("使えない"));
+            break;
+        }
+        row->means->setText(status ? status->means : QString());
+        row->ask->setVisible(state == CapabilityState::needsPermission && askPermission);
+        row->todo->setText(status ? status->todo : QString());
+        row->todo->setVisible(status && !status->todo.isEmpty());
+        row->lines->setText(status ? status->lines : QString());
+        row->lines->setVisible(status && !status->lines.isEmpty());
+        row->notes->setVisible(row->todo->isVisibleTo(row->notes) || row->lines->isVisibleTo(row->notes));
+    }
 }
 
 void SettingsWindow::keyPressEvent(QKeyEvent* event)
@@ -309,6 +444,7 @@ void SettingsWindow::refresh()
     limit->setCurrentIndex(choiceRow(limitChoices(), Prefs::maxCount(), 1));
     login->setChecked(LoginItem::enabled());
     updateMarks();
+    updateCapabilities();
     reloadTable();
 }
 

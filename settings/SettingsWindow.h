@@ -1,10 +1,12 @@
 // The settings window: the global shortcuts, how long and how much history is
-// kept, the applications never recorded, the two permissions and the login item.
+// kept, the applications never recorded, the two permissions, what works on
+// this desktop and the login item.
 // It keeps no settings of its own: every control reads and writes the
 // preferences, the shortcut table or the login item, and the application hears
 // of changes through the three callbacks.
 #pragma once
 
+#include "settings/Capabilities.h"
 #include "settings/IgnoredApps.h"
 
 #include <QList>
@@ -15,7 +17,11 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QListWidget;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
 class ShortcutField;
 class SymbolLabel;
 class QMenu;
@@ -47,6 +53,11 @@ public:
     std::function<bool()> trusted;
     // The system beep of a refused removal.
     std::function<void()> beep;
+    // What works in this session; the section stays empty without it.
+    std::function<QList<CapabilityStatus>()> capabilities;
+    // Asks the desktop for the permission a capability waits for (the shortcuts
+    // portal's question); its row has a button only when this is set.
+    std::function<void(Capability)> askPermission;
 
     // Brings every control up to date, then shows the window centred, in front
     // and with the keyboard. Hides QWidget::show so that every show refreshes.
@@ -57,6 +68,9 @@ public:
     void offerMenu(QMenu* menu);
     // The note's text, naming the key that opens the panel.
     static QString noTrayNote();
+    // A note at the top naming what does not work on this desktop; once.
+    void offerCapabilityNote(const QList<CapabilityStatus>& statuses);
+    static QString capabilityNote(const QList<CapabilityStatus>& statuses);
 
     // What the controls do.
     void keepChanged();
@@ -78,8 +92,24 @@ private:
     QWidget* header(const QString& symbol, const QString& title);
     QWidget* rowView(const QString& symbol, const QString& title, const QList<QWidget*>& views);
     void makeContent();
+    // As large as the content, as high as the screen allows.
+    void fitToScreen();
     void updateMarks();
     void reloadTable();
+    void makeCapabilityRows(const std::function<void(QWidget*, Qt::Alignment)>& append);
+    void updateCapabilities();
+    // A note at the top of the window: a warning sign, the text, and a control beside it.
+    QWidget* addNote(const QString& name, const QString& text, QWidget* control);
+
+    // One row of the desktop section.
+    struct CapabilityRow {
+        SymbolLabel* mark = nullptr;
+        QLabel* means = nullptr;
+        QPushButton* ask = nullptr;
+        QWidget* notes = nullptr;  // holds the two below
+        QLabel* todo = nullptr;
+        QLabel* lines = nullptr;
+    };
 
     Workspace& workspace;
     IgnoredApps ignored;
@@ -92,5 +122,10 @@ private:
     SymbolLabel* axMark = nullptr;
     SymbolLabel* pbMark = nullptr;
     QList<QWidget*> headers;
+    QWidget* content = nullptr;
+    QVBoxLayout* column = nullptr;
+    QScrollArea* scroller = nullptr;
     QWidget* menuNote = nullptr;
+    QWidget* capabilityNote_ = nullptr;
+    QMap<Capability, CapabilityRow> capabilityRows;
 };

@@ -1,6 +1,8 @@
-// The two-line report of the program's permissions that "--status PATH" writes,
-// for scripts that check a set-up without starting the program.
+// The report of the program's permissions and capabilities that "--status PATH"
+// writes, for scripts that check a set-up without starting the program.
 #pragma once
+
+#include "settings/Capabilities.h"
 
 #include <QByteArray>
 #include <QString>
@@ -8,8 +10,11 @@
 namespace StatusReport {
 
 // "accessibility=true" or "=false", then "pasteboard=" and the access state,
-// each line ended by a line feed; UTF-8.
-QByteArray text(bool trusted, const QString& pasteboardState);
+// then one "capability=state" line each (Capabilities::report); every line
+// ended by a line feed; UTF-8.
+QByteArray text(bool trusted, const QString& pasteboardState, const QList<CapabilityStatus>& capabilities = {});
+// This session's capabilities, with the user's bindings for the lines that bind them by hand.
+QList<CapabilityStatus> capabilities(const SessionFacts& facts);
 // Writes this session's report to the path, replacing the file at once so that
 // a reader never sees half of it. A failure to write is ignored.
 void write(const QString& path);

@@ -66,6 +66,11 @@ void WaylandConnection::global(void* data, wl_registry* registry, uint32_t name,
 {
     auto* self = static_cast<WaylandConnection*>(data);
     const auto is = [interface](const wl_interface& known) { return std::strcmp(interface, known.name) == 0; };
+    {
+        const std::lock_guard lock(self->globalsMutex_);
+        if (!self->globals_.contains(interface))
+            self->globals_.append(interface);
+    }
     // The first seat is the one a desktop session has.
     if (is(wl_seat_interface) && !self->seat_)
         self->seat_ = reinterpret_cast<wl_seat*>(bind(registry, name, &wl_seat_interface, version, 1));
@@ -77,6 +82,12 @@ void WaylandConnection::global(void* data, wl_registry* registry, uint32_t name,
         self->toplevelManager_ = bind(registry, name, &zwlr_foreign_toplevel_manager_v1_interface, version, 3);
     else if (is(zwp_virtual_keyboard_manager_v1_interface))
         self->virtualKeyboardManager_ = bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, version, 1);
+}
+
+QList<QByteArray> WaylandConnection::globals() const
+{
+    const std::lock_guard lock(globalsMutex_);
+    return globals_;
 }
 
 void WaylandConnection::globalRemove(void*, wl_registry*, uint32_t)

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QList>
 
 #include <atomic>
 #include <list>
@@ -38,6 +39,8 @@ public:
     wl_proxy* extDataControl() const { return extDataControl_; }
     wl_proxy* toplevelManager() const { return toplevelManager_; }
     wl_proxy* virtualKeyboardManager() const { return virtualKeyboardManager_; }
+    // The name of every global interface the compositor advertises, used here or not.
+    QList<QByteArray> globals() const;
 
     // Starts dispatching events on the connection's thread; listeners must be
     // in place before. Requests may then be sent from any thread, followed by flush().
@@ -80,6 +83,8 @@ private:
     int wakeFd_ = -1;
     std::atomic<bool> stopping_ = false;
     std::thread thread_;
+    mutable std::mutex globalsMutex_;
+    QList<QByteArray> globals_;
     std::mutex outgoingMutex_;
     std::list<Outgoing> outgoing_;
 };

@@ -24,6 +24,8 @@ TEST(CommandLine, Dispatch)
         {{"hc", "selftest"}, {Mode::start, {}}},
         {{"hc", "x", "--selftest"}, {Mode::start, {}}},
         {{"hc", "--toggle"}, {Mode::toggle, {}}},
+        {{"hc", "--sequential"}, {Mode::sequential, {}}},
+        {{"hc", "--Sequential"}, {Mode::start, {}}},
         {{"hc", "--help"}, {Mode::help, {}}},
         {{"hc", "--version", "x"}, {Mode::version, {}}},
         {{"hc", "-help"}, {Mode::start, {}}},

@@ -1,4 +1,5 @@
-// Starts as a second instance would: exits 0 when it reached the running one,
+// Starts as a second instance would, asking for the panel (or, with
+// "--sequential" after the folder, sequential paste): exits 0 when it reached the running one,
 // 2 when it could not, 3 when it became the instance itself, 4 when the history
 // folder could not be used.
 #include "app/SingleInstance.h"
@@ -14,5 +15,6 @@ int main(int argc, char* argv[])
     case SingleInstance::Claim::failed: return 4;
     case SingleInstance::Claim::running: break;
     }
-    return instance.requestToggle() ? 0 : 2;
+    const bool sequential = app.arguments().value(2) == QLatin1String("--sequential");
+    return instance.request(sequential ? SingleInstance::Request::sequential : SingleInstance::Request::toggle) ? 0 : 2;
 }

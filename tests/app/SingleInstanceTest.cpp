@@ -9,10 +9,10 @@
 
 namespace {
 
-int runProbe(const QString& root)
+int runProbe(const QString& root, const QStringList& more = {})
 {
     QProcess probe;
-    probe.start(QStringLiteral(SINGLE_INSTANCE_PROBE), {root});
+    probe.start(QStringLiteral(SINGLE_INSTANCE_PROBE), QStringList{root} + more);
     // The running instance answers from this event loop, so wait without blocking it.
     EXPECT_TRUE(waitUntil([&] { return probe.state() == QProcess::NotRunning; }, 30000));
     return probe.exitCode();
@@ -25,15 +25,20 @@ TEST(SingleInstance, SecondStartTogglesTheRunningOne)
     TempFolder folder;
     const QString root = folder.file("history");
     int toggles = 0;
+    int sequentials = 0;
     {
         SingleInstance first(root);
         first.onToggle = [&] { ++toggles; };
+        first.onSequential = [&] { ++sequentials; };
         ASSERT_EQ(first.claim(), SingleInstance::Claim::claimed);
         EXPECT_EQ(SingleInstance(root).claim(), SingleInstance::Claim::running);
         EXPECT_EQ(runProbe(root), 0);
         EXPECT_EQ(toggles, 1);
         EXPECT_EQ(runProbe(root), 0);
         EXPECT_EQ(toggles, 2);
+        EXPECT_EQ(runProbe(root, {QStringLiteral("--sequential")}), 0);
+        EXPECT_EQ(sequentials, 1);
+        EXPECT_EQ(toggles, 2) << "sequential paste is asked for on its own";
         TempFolder other;
         EXPECT_EQ(runProbe(other.file("history")), 3);  // another history is another instance
     }

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -62,6 +63,9 @@ protected:
     MemoryWorkspace workspace;
     SettingsWindow window{workspace};
     QListWidget* table = control<QListWidget>(u"table"_s);
+
+    // The column of sections, inside the window's scroll area.
+    QLayout* contentColumn() const { return window.findChild<QScrollArea*>()->widget()->layout(); }
 };
 
 // A section header's or row's title, or the button's own.
@@ -79,14 +83,15 @@ QString title(QWidget* view)
 TEST_F(SettingsTest, sectionsComeInOrder)
 {
     QStringList titles;
-    QLayout* column = window.layout();
+    QLayout* column = contentColumn();
     for (int i = 0; i < column->count(); ++i) {
         if (QWidget* view = column->itemAt(i)->widget(); view && !title(view).isEmpty())
             titles.append(title(view));
     }
     EXPECT_EQ(titles, (QStringList{u"キー"_s, u"開く"_s, u"順番に貼る"_s, u"残す"_s, u"期間"_s, u"件数"_s,
                           u"履歴を全部消す"_s, u"記録しないアプリ"_s, u"許可"_s, u"アクセシビリティ"_s, u"貼り付け"_s,
-                          u"起動"_s, u"ログイン時に起動"_s}));
+                          u"このデスクトップで"_s, u"コピーの記録"_s, u"コピー元のアプリ"_s, u"直接貼る"_s, u"ホットキー"_s,
+                          u"順番に貼る"_s, u"パネル"_s, u"起動"_s, u"ログイン時に起動"_s}));
     EXPECT_EQ(window.windowTitle(), u"設定"_s);
 }
 
@@ -112,7 +117,7 @@ TEST_F(SettingsTest, WithoutATrayTheWindowSaysSoAndHoldsTheTrayMenu)
     window.offerMenu(&menu);
     window.offerMenu(&menu);  // said once
     EXPECT_EQ(window.findChildren<QWidget*>(u"menuNote"_s).size(), 1);
-    EXPECT_EQ(window.layout()->itemAt(0)->widget(), window.findChild<QWidget*>(u"menuNote"_s));
+    EXPECT_EQ(contentColumn()->itemAt(0)->widget(), window.findChild<QWidget*>(u"menuNote"_s));
     EXPECT_TRUE(SettingsWindow::noTrayNote().contains(u"Ctrl+Alt+V"_s));
     auto* button = control<QPushButton>(u"menu"_s);
     EXPECT_EQ(button->menu(), &menu);
@@ -376,6 +381,47 @@ TEST_F(SettingsTest, closingEndsShortcutRecording)
     // Shown again, it is the same window with the same fields.
     window.show();
     EXPECT_EQ(control<ShortcutField>(u"field1"_s), field);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SettingsTest, theDesktopSectionShowsWhatWorksAndWhatToDoAboutTheRest)
+{
+    SessionFacts sway;
+    sway.session = Session::Kind::wayland;
+    sway.compositor = Compositor::sway;
+    sway.globals = {"zwlr_data_control_manager_v1", "zwlr_foreign_toplevel_manager_v1", "zwp_virtual_keyboard_manager_v1"};
+    sway.xDisplay = true;
+    QList<CapabilityStatus> statuses = Capabilities::assess(sway, {KeyCombo{9, 0x900, u"V"_s}, std::nullopt});
+    window.capabilities = [&] { return statuses; };
+    window.show();
+
+    EXPECT_EQ(control<SymbolLabel>(u"mark-recording"_s)->symbol(), u"checkmark.circle.fill"_s);
+    EXPECT_FALSE(control<QLabel>(u"todo-recording"_s)->isVisible());
+    EXPECT_EQ(control<SymbolLabel>(u"mark-hot-keys"_s)->symbol(), u"exclamationmark.triangle.fill"_s);
+    EXPECT_TRUE(control<QLabel>(u"todo-hot-keys"_s)->text().contains(u"~/.config/sway/config"_s));
+    EXPECT_TRUE(control<QLabel>(u"lines-hot-keys"_s)->isVisible());
+    EXPECT_EQ(control<QLabel>(u"lines-hot-keys"_s)->text(), u"bindsym Ctrl+Alt+v exec hanepo-clip --toggle"_s);
+    EXPECT_FALSE(control<QPushButton>(u"ask-hot-keys"_s)->isVisible()) << "nothing to ask for";
+
+    // Told once, at the top, naming what does not work.
+    window.offerCapabilityNote(statuses);
+    window.offerCapabilityNote(statuses);
+    ASSERT_EQ(window.findChildren<QWidget*>(u"capabilityNote"_s).size(), 1);
+    EXPECT_EQ(contentColumn()->itemAt(0)->widget(), window.findChild<QWidget*>(u"capabilityNote"_s));
+    EXPECT_TRUE(SettingsWindow::capabilityNote(statuses).contains(u"ホットキー"_s));
+
+    // A desktop that asks the user first has a button that asks.
+    std::optional<Capability> asked;
+    window.askPermission = [&](Capability capability) { asked = capability; };
+    statuses[int(Capability::hotKeys)] = {Capability::hotKeys, CapabilityState::needsPermission, {}, u"許可してください"_s, {}};
+    window.refresh();
+    auto* ask = control<QPushButton>(u"ask-hot-keys"_s);
+    ASSERT_TRUE(ask->isVisible());
+    ask->click();
+    EXPECT_EQ(asked, Capability::hotKeys);
 }
 
 }  // namespace

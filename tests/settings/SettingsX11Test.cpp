@@ -69,7 +69,8 @@ TEST(SettingsX11, aShortcutAnotherClientHoldsIsMarkedUntilAFreeOneIsRecorded)
 
 TEST(SettingsX11, anX11DisplayWithXtestIsTrusted)
 {
-    EXPECT_EQ(report(), "accessibility=true\npasteboard=常に許可\n");
+    EXPECT_EQ(report(), "accessibility=true\npasteboard=常に許可\nrecording=working\nfront-app=working\n"
+                        "paste-keystroke=working\nhot-keys=working\nsequential-paste=working\npanel=working\n");
 }
 
 TEST(SettingsX11, aDisplayWithoutXtestIsNotTrusted)
@@ -85,7 +86,8 @@ TEST(SettingsX11, aDisplayWithoutXtestIsNotTrusted)
     qputenv("DISPLAY", display);
     server.terminate();
     server.waitForFinished(10000);
-    EXPECT_EQ(text, "accessibility=false\npasteboard=常に許可\n");
+    EXPECT_EQ(text, "accessibility=false\npasteboard=常に許可\nrecording=working\nfront-app=working\n"
+                    "paste-keystroke=unavailable\nhot-keys=working\nsequential-paste=unavailable\npanel=working\n");
 }
 
 }  // namespace

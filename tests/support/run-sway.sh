@@ -22,13 +22,20 @@ if [ "$(id -u)" -eq 0 ]; then
     useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$test_user"
   fi
   chown -R "$test_user:" "$work/home" "$work/runtime"
+  # Xwayland, as the test user, makes its X socket there; a fresh machine may not have it yet.
+  [ -d /tmp/.X11-unix ] || install -d -m 1777 /tmp/.X11-unix
   as_user=(runuser -u "$test_user" --)
 fi
 chmod 0700 "$work/runtime"
 
-cat >"$work/sway.conf" <<'CONF'
-xwayland disable
+# Xwayland starts when its first client connects; the program's own windows are
+# X11 ones. Its display and sway's control socket reach the test through files,
+# as they reach the programs sway starts.
+cat >"$work/sway.conf" <<CONF
+xwayland enable
 output * resolution 1280x800
+exec printf %s "\$SWAYSOCK" >"$work/runtime/swaysock"
+exec printf %s "\$DISPLAY" >"$work/runtime/display"
 CONF
 
 session_env=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
@@ -55,6 +62,12 @@ for _ in $(seq 1 500); do
   sleep 0.02
 done
 [ -n "$socket" ] || { echo "run-sway: sway did not start" >&2; exit 1; }
+for _ in $(seq 1 500); do
+  [ -s "$work/runtime/display" ] && [ -s "$work/runtime/swaysock" ] && break
+  sleep 0.02
+done
+display=$(cat "$work/runtime/display" 2>/dev/null || true)
+swaysock=$(cat "$work/runtime/swaysock" 2>/dev/null || true)
 
-"${as_user[@]}" "${session_env[@]}" WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=offscreen HANEPO_TEST_BIN="$work/bin" \
+"${as_user[@]}" "${session_env[@]}" WAYLAND_DISPLAY="$socket" DISPLAY="$display" SWAYSOCK="$swaysock" QT_QPA_PLATFORM=offscreen HANEPO_TEST_BIN="$work/bin" \
   TMPDIR="$work/home" "$test_program"

@@ -1,0 +1,157 @@
+// The program itself in a headless sway session, its windows on Xwayland: the
+// capability report says what sway offers, and the panel opened by the command
+// a sway key binding runs pastes into a Wayland-native field with Return and
+// gives that field the keyboard back.
+#include "WaylandDesktop.h"
+
+#include "support/TempFolder.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRect>
+
+namespace {
+
+QString program()
+{
+    return qEnvironmentVariable("HANEPO_TEST_BIN") + QStringLiteral("/hanepo-clip");
+}
+
+// The window sway counts as focused, with its place, from sway's tree of windows.
+struct SwayWindow {
+    QString name;
+    QRect rect;
+};
+
+std::optional<SwayWindow> focusedIn(const QJsonObject& node)
+{
+    if (node.value(QStringLiteral("focused")).toBool()) {
+        const QJsonObject rect = node.value(QStringLiteral("rect")).toObject();
+        return SwayWindow{node.value(QStringLiteral("name")).toString(),
+            QRect(rect.value(QStringLiteral("x")).toInt(), rect.value(QStringLiteral("y")).toInt(),
+                rect.value(QStringLiteral("width")).toInt(), rect.value(QStringLiteral("height")).toInt())};
+    }
+    for (const char* children : {"nodes", "floating_nodes"}) {
+        for (const QJsonValue child : node.value(QLatin1String(children)).toArray()) {
+            if (const std::optional<SwayWindow> found = focusedIn(child.toObject()))
+                return found;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<SwayWindow> focusedWindow()
+{
+    return focusedIn(QJsonDocument::fromJson(runToEnd(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree")})).object());
+}
+
+bool focusedIs(const QString& name)
+{
+    return waitUntil([&] {
+        const std::optional<SwayWindow> window = focusedWindow();
+        return window && window->name == name;
+    });
+}
+
+class WaylandPanelTest : public ::testing::Test {
+protected:
+    WaylandPanelTest()
+    {
+        environment.insert(QStringLiteral("HANEPO_CLIP_DIR"), folder.file(QStringLiteral("history")));
+        environment.insert(QStringLiteral("HANEPO_CLIP_DEBUG"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.file(QStringLiteral("config")));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    }
+    ~WaylandPanelTest() override
+    {
+        app.terminate();
+        if (!app.waitForFinished(5000))
+            app.kill();
+    }
+
+    // Runs the program with the test's history and settings to its end.
+    int run(const QStringList& arguments)
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(program(), arguments);
+        EXPECT_TRUE(waitUntil([&] { return process.state() == QProcess::NotRunning; }));
+        return process.exitCode();
+    }
+
+    // Starts the program and waits for the window it opens once at start: without
+    // a tray, and with keys sway will not hand out, the settings say so.
+    void start()
+    {
+        app.setProcessEnvironment(environment);
+        app.setStandardOutputFile(QProcess::nullDevice());
+        app.start(program(), {});
+        ASSERT_TRUE(focusedIs(QStringLiteral("設定")));
+    }
+
+    bool recorded(const QString& text) const
+    {
+        return waitUntil([&] { return saved().contains(text); });
+    }
+
+    QString saved() const
+    {
+        QFile history(folder.file(QStringLiteral("history/clips.json")));
+        return history.open(QIODevice::ReadOnly) ? QString::fromUtf8(history.readAll()) : QString();
+    }
+
+    TempFolder folder;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcess app;
+};
+
+TEST_F(WaylandPanelTest, TheReportSaysWhatSwayOffers)
+{
+    const QString report = folder.file(QStringLiteral("status"));
+    ASSERT_EQ(run({QStringLiteral("--status"), report}), 0);
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // sway 1.7: data-control, foreign-toplevel, a virtual keyboard and Xwayland,
+    // but no way for a program to take a key.
+    EXPECT_EQ(file.readAll(),
+        "accessibility=true\npasteboard=常に許可\n"
+        "recording=working\nfront-app=working\npaste-keystroke=working\nhot-keys=unavailable\n"
+        "sequential-paste=working\npanel=working\n");
+}
+
+TEST_F(WaylandPanelTest, TheToggleCommandOpensThePanelAndReturnPastesIntoTheNativeField)
+{
+    start();
+    const NativeField field;
+    ASSERT_TRUE(focusedIs(QStringLiteral("paste-target")));
+    wlCopy(QStringLiteral("架空のパネルから貼る文"));
+    ASSERT_TRUE(recorded(QStringLiteral("架空のパネルから貼る文")));
+
+    ASSERT_EQ(run({QStringLiteral("--toggle")}), 0);
+    ASSERT_TRUE(focusedIs(QStringLiteral("はねぽクリップ")));
+    // Along the bottom of the 1280 × 800 output, as wide as it.
+    EXPECT_TRUE(waitUntil([] { return focusedWindow() && focusedWindow()->rect == QRect(0, 800 - 292, 1280, 292); }))
+        << "the panel is not along the bottom";
+
+    runToEnd(QStringLiteral("wtype"), {QStringLiteral("-k"), QStringLiteral("Return")});
+    EXPECT_TRUE(field.shows(QStringLiteral("架空のパネルから貼る文"))) << field.text().toStdString();
+    EXPECT_TRUE(focusedIs(QStringLiteral("paste-target")));
+    runToEnd(QStringLiteral("wtype"), {QStringLiteral("。")});
+    EXPECT_TRUE(field.shows(QStringLiteral("架空のパネルから貼る文。"))) << "the field has the keyboard again";
+}
+
+TEST_F(WaylandPanelTest, TheSequentialCommandStartsSequentialPaste)
+{
+    start();
+    ASSERT_EQ(run({QStringLiteral("--sequential")}), 0);
+    for (const char* text : {"ONE", "TWO"}) {
+        wlCopy(QString::fromLatin1(text));
+        ASSERT_TRUE(recorded(QString::fromLatin1(text)));
+    }
+    // Sequential paste hands out the first copy first: the clipboard holds it
+    // again, not the newest copy.
+    EXPECT_TRUE(waitUntil([] { return wlPaste({QStringLiteral("-n")}) == "ONE"; }));
+}
+
+}  // namespace
