@@ -16,13 +16,14 @@ class OpeningTest : public StoreTest {
 protected:
     OpeningTest() { Prefs::setMaxCount(0); }
 
-    // A thousand clips of about 4 KB, newest first: well past the size read in
-    // the background. The 501st is pinned to a board, the 901st names an image.
-    void writeLongHistory(qsizetype cutFromEnd = 0)
+    // Clips of about 4 KB, newest first: well past the size read in the
+    // background, with the newest ones not all in the start of the file read
+    // first. The 501st is pinned to a board, the 901st names an image.
+    void writeLongHistory(qsizetype cutFromEnd = 0, int count = 1000, int repeats = 300)
     {
         board = Board{QUuid::createUuid(), QStringLiteral("仕事"), 2};
-        for (int i = 0; i < 1000; ++i)
-            older.append(textClip(QStringLiteral("架空のメモ %1 ").arg(i).repeated(300), Clock::now() - i));
+        for (int i = 0; i < count; ++i)
+            older.append(textClip(QStringLiteral("架空のメモ %1 ").arg(i).repeated(repeats), Clock::now() - i));
         older[500].board = board.id;
         older[900].image = uuidText(older[900].id) + QStringLiteral(".png");
         QDir().mkpath(root() + QStringLiteral("/images"));
@@ -47,6 +48,29 @@ protected:
         store.finishOpening();
         EXPECT_FALSE(store.opening());
     }
+    // Copies, one of them repeating a clip not read yet, and a removal while the
+    // history opens: all of them are there once the rest is in, and saved.
+    void changeAndTakeInRest(std::unique_ptr<Store>& store)
+    {
+        store->add(text(older[700].text));  // repeats a clip not read yet
+        store->add(text(QStringLiteral("new")));
+        store->remove(older[0].id);
+        takeInRest(*store);
+
+        ASSERT_EQ(store->clips().size(), older.size());
+        EXPECT_EQ(store->clips()[0].text, QStringLiteral("new"));
+        EXPECT_EQ(store->clips()[1].text, older[700].text);
+        EXPECT_EQ(countOf(*store, older[700].text), 1);
+        EXPECT_EQ(countOf(*store, older[0].text), 0);
+        EXPECT_EQ(store->clips()[2].id, older[1].id);
+        EXPECT_EQ(store->boards(), QList<Board>{board});
+        EXPECT_TRUE(QFile::exists(imagePath()));  // still named by its clip
+
+        QList<Clip> taken = store->clips();
+        store.reset();
+        EXPECT_EQ(reopen().clips(), taken);
+    }
+
     static qsizetype countOf(const Store& store, const QString& text)
     {
         return std::count_if(store.clips().cbegin(), store.clips().cend(), [&](const Clip& c) { return c.text == text; });
@@ -61,25 +85,15 @@ TEST_F(OpeningTest, ChangesWhileOpeningMeetTheRestOfTheHistory)
 {
     writeLongHistory();
     auto store = open();
-    store->add(text(older[700].text));  // repeats a clip not read yet
-    store->add(text(QStringLiteral("new")));
-    store->remove(older[0].id);
-    takeInRest(*store);
-
-    ASSERT_EQ(store->clips().size(), 1000);
-    EXPECT_EQ(store->clips()[0].text, QStringLiteral("new"));
-    EXPECT_EQ(store->clips()[1].text, older[700].text);
-    EXPECT_EQ(countOf(*store, older[700].text), 1);
-    EXPECT_EQ(countOf(*store, older[0].text), 0);
-    EXPECT_EQ(store->clips()[2].id, older[1].id);
-    EXPECT_EQ(store->boards(), QList<Board>{board});
-    EXPECT_TRUE(QFile::exists(imagePath()));  // still named by its clip
-
-    QList<Clip> taken = store->clips();
-    store.reset();
-    EXPECT_EQ(reopen().clips(), taken);
+    changeAndTakeInRest(store);
 }
 
+TEST_F(OpeningTest, ShortClipsComeFromTheStartOfTheFileAndMeetTheRestAlike)
+{
+    writeLongHistory(0, 5000, 40);
+    auto store = open();
+    changeAndTakeInRest(store);
+}
 TEST_F(OpeningTest, ClearingWhileOpeningClearsTheRestToo)
 {
     writeLongHistory();
