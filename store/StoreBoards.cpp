@@ -73,7 +73,9 @@ std::optional<Clip> Store::pin(const QUuid& clipId, const QUuid& boardId)
         copy.image = name;
     }
     if (source.rich) {
-        const QString name = uuidText(copy.id) + QStringLiteral(".rtf");
+        // The extension tells which kind of rich text the file holds.
+        const bool html = source.rich->endsWith(QLatin1String(".html"));
+        const QString name = uuidText(copy.id) + (html ? QStringLiteral(".html") : QStringLiteral(".rtf"));
         if (copyPrivate(richPath(*source.rich), richPath(name)))
             copy.rich = name;
         else

@@ -29,6 +29,19 @@ TEST_F(StoreTest, PinnedImageOwnsASeparateFile)
     EXPECT_EQ(file.readAll(), QByteArray("logo"));
 }
 
+TEST_F(StoreTest, PinnedRichTextKeepsItsKind)
+{
+    for (const bool html : {false, true}) {
+        Captured rich = text(html ? QStringLiteral("html") : QStringLiteral("rtf"));
+        (html ? rich.html : rich.rtf) = QByteArray(html ? "<b>x</b>" : "{\\rtf1 x}");
+        const Clip entry = store().add(rich);
+        const Clip copy = *store().pin(entry.id, store().addBoard("b").id);
+        ASSERT_TRUE(copy.rich);
+        EXPECT_EQ(copy.rich->endsWith(".html"), html);
+        EXPECT_EQ(store().richData(copy), store().richData(entry));
+    }
+}
+
 TEST_F(StoreTest, PinningTwiceToOneBoardKeepsOneCopyAndDoesNotSave)
 {
     const Clip entry = store().add(text("x"));
