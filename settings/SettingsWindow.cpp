@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QFont sized(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
@@ -285,11 +287,13 @@ void SettingsWindow::show()
     activateWindow();
 }
 
-QString SettingsWindow::noTrayNote()
+QString SettingsWindow::noTrayNote(bool hotKeysWork)
 {
     const std::optional<KeyCombo> open = Shortcuts::combo(Shortcuts::actions().at(0).id);
-    const QString panel = open ? QStringLiteral("パネルは %1 で開きます。").arg(open->display())
-                               : QStringLiteral("パネルを開くキーは下で決められます。");
+    const QString panel = !hotKeysWork
+        ? QStringLiteral("パネルを開くキーは、下の「このデスクトップで」のとおりに割り当ててください。")
+        : open ? QStringLiteral("パネルは %1 で開きます。").arg(open->display())
+               : QStringLiteral("パネルを開くキーは下で決められます。");
     return QStringLiteral("システムトレイが見つからないので、トレイのメニューはこの「メニュー」ボタンにあります。") + panel;
 }
 
@@ -327,7 +331,11 @@ void SettingsWindow::offerMenu(QMenu* menu)
     auto* button = new QPushButton(QStringLiteral("メニュー"), this);
     button->setObjectName(QStringLiteral("menu"));
     button->setMenu(menu);
-    menuNote = addNote(QStringLiteral("menuNote"), noTrayNote(), button);
+    const QList<CapabilityStatus> statuses = capabilities ? capabilities() : QList<CapabilityStatus>();
+    const bool hotKeysWork = std::none_of(statuses.cbegin(), statuses.cend(), [](const CapabilityStatus& status) {
+        return status.capability == Capability::hotKeys && status.state != CapabilityState::working;
+    });
+    menuNote = addNote(QStringLiteral("menuNote"), noTrayNote(hotKeysWork), button);
 }
 
 QString SettingsWindow::capabilityNote(const QList<CapabilityStatus>& statuses)

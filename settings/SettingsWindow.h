@@ -66,8 +66,9 @@ public:
     // Without a system tray: a note at the top saying so, with a button that
     // opens the tray's menu here instead. Once; the menu stays the caller's.
     void offerMenu(QMenu* menu);
-    // The note's text, naming the key that opens the panel.
-    static QString noTrayNote();
+    // The note's text, naming the key that opens the panel, or where this
+    // desktop has the user bind one when the program cannot.
+    static QString noTrayNote(bool hotKeysWork);
     // A note at the top naming what does not work on this desktop; once.
     void offerCapabilityNote(const QList<CapabilityStatus>& statuses);
     static QString capabilityNote(const QList<CapabilityStatus>& statuses);

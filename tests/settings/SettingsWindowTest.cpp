@@ -118,7 +118,9 @@ TEST_F(SettingsTest, WithoutATrayTheWindowSaysSoAndHoldsTheTrayMenu)
     window.offerMenu(&menu);  // said once
     EXPECT_EQ(window.findChildren<QWidget*>(u"menuNote"_s).size(), 1);
     EXPECT_EQ(contentColumn()->itemAt(0)->widget(), window.findChild<QWidget*>(u"menuNote"_s));
-    EXPECT_TRUE(SettingsWindow::noTrayNote().contains(u"Ctrl+Alt+V"_s));
+    EXPECT_TRUE(SettingsWindow::noTrayNote(true).contains(u"Ctrl+Alt+V"_s));
+    // Where the program cannot take keys, it does not promise one.
+    EXPECT_FALSE(SettingsWindow::noTrayNote(false).contains(u"Ctrl+Alt+V"_s));
     auto* button = control<QPushButton>(u"menu"_s);
     EXPECT_EQ(button->menu(), &menu);
     window.show();
