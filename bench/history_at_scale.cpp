@@ -110,7 +110,8 @@ int main(int argc, char* argv[])
         int count;
         int textWords;
     };
-    for (const Case c : {Case{5'000, 0}, Case{100'000, 0}, Case{100'000, 72}}) {
+    // An empty history first: the program's own start, the floor of the others.
+    for (const Case c : {Case{0, 0}, Case{5'000, 0}, Case{100'000, 0}, Case{100'000, 72}}) {
         const int count = c.count;
         QTemporaryDir home;
         // The asker finds the program's socket where the program puts it.
@@ -139,12 +140,15 @@ int main(int argc, char* argv[])
         const double answerMs = median(answers);
         const double peakMb = double(median(peaks)) / 1024;
         std::printf("%d clips of %lld characters on average, clips.json %.1f MB, medians of %d starts:\n", count,
-            characters / count, documentMb, runs);
+            count > 0 ? characters / count : 0, documentMb, runs);
         std::printf("  toggle answered  %7.0f ms after the start (target <= 300 ms): %s\n", answerMs,
             answerMs >= 0 && answerMs <= 300 ? "met" : "missed");
         const bool target = c.textWords > 0;
-        std::printf("  peak resident    %7.1f MB = %.2f x the document%s\n", peakMb, peakMb / documentMb,
-            !target ? "" : peakMb <= 2 * documentMb ? " (target <= 2): met" : " (target <= 2): missed");
+        if (count == 0)
+            std::printf("  peak resident    %7.1f MB\n", peakMb);
+        else
+            std::printf("  peak resident    %7.1f MB = %.2f x the document%s\n", peakMb, peakMb / documentMb,
+                !target ? "" : peakMb <= 2 * documentMb ? " (target <= 2): met" : " (target <= 2): missed");
         std::fflush(stdout);
     }
     return 0;
