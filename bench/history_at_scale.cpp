@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int runs = 3;
+constexpr int runs = 5;
 constexpr int settleLimitSeconds = 40;
 
 qint64 statusKb(qint64 pid, const QByteArray& field)
@@ -65,7 +65,8 @@ Run measure(const QString& program, const QString& home, const QString& history)
     // Asked the way `hanepo-clip --toggle` asks; answered once the panel is up.
     const SingleInstance asker(history);
     while (sinceStart.elapsed() < 30'000) {
-        if (asker.requestToggle(50)) {
+        // Refused at once while nobody listens; once connected, the answer is awaited.
+        if (asker.requestToggle(10'000)) {
             run.answerMs = double(sinceStart.nsecsElapsed()) / 1e6;
             break;
         }

@@ -6,6 +6,7 @@
 #include "store/StoreOpening.h"
 
 #include <algorithm>
+#include <sys/resource.h>
 #include <utility>
 
 void Store::openInBackground(const QString& path)
@@ -14,6 +15,9 @@ void Store::openInBackground(const QString& path)
     opening_ = std::make_unique<Opening>();
     Opening* const opening = opening_.get();
     opening->thread = std::thread([opening, path, onRestRead = onRestRead_] {
+        // Behind the program's start and the display server on a busy machine;
+        // on Linux a nice value is the calling thread's own.
+        ::setpriority(PRIO_PROCESS, 0, 10);
         const DocumentCodec::Head head{openingHead, [opening](const QList<Clip>& clips) {
             std::lock_guard lock(opening->mutex);
             opening->head = clips;
