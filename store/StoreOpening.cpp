@@ -6,8 +6,16 @@
 #include "store/StoreOpening.h"
 
 #include <algorithm>
+#include <chrono>
 #include <sys/resource.h>
 #include <utility>
+
+namespace {
+
+// How long the rest of a long history waits once its newest clips are shown.
+constexpr auto restDelay = std::chrono::milliseconds(250);
+
+}  // namespace
 
 void Store::openInBackground(const QString& path)
 {
@@ -28,6 +36,13 @@ void Store::openInBackground(const QString& path)
         const PrivateFile::Read start = PrivateFile::readRegular(path, headBytes, PrivateFile::Beyond::cut);
         if (start.status == PrivateFile::Read::Status::ok)
             DocumentCodec::decode(start.bytes, head);
+        {
+            // With the newest clips shown, the rest waits until the program has
+            // started: reading it meanwhile would compete with the start.
+            std::unique_lock lock(opening->mutex);
+            if (opening->head)
+                opening->changed.wait_for(lock, restDelay, [opening] { return opening->hurry; });
+        }
         PrivateFile::Read read = PrivateFile::readRegular(path, readLimit);
         std::optional<Document> document;
         if (read.status == PrivateFile::Read::Status::ok) {
@@ -65,6 +80,11 @@ void Store::finishOpening()
 {
     if (!opening_)
         return;
+    {
+        std::lock_guard lock(opening_->mutex);
+        opening_->hurry = true;
+    }
+    opening_->changed.notify_all();
     opening_->thread.join();
     std::optional<Document> document = std::move(opening_->document);
     const bool damaged = opening_->damaged;

@@ -15,6 +15,7 @@ struct Store::Opening {
     std::condition_variable changed;
     std::optional<QList<Clip>> head;
     bool done = false;
+    bool hurry = false;  // the rest is wanted now
     std::optional<Document> document;  // none when it is damaged or gone
     bool damaged = false;
     SearchCache::Folded folded;  // every clip's search text, folded here too
