@@ -16,7 +16,7 @@ QString keysym(quint32 code);
 QString swayCombination(quint32 code, quint32 mods);
 // "CTRL ALT, v": Hyprland's modifier list and key.
 QString hyprlandCombination(quint32 code, quint32 mods);
-// "CTRL+ALT+v": the form of the freedesktop shortcuts specification.
+// "CTRL+ALT+v": the form the GlobalShortcuts portal takes (freedesktop shortcut syntax).
 QString triggerCombination(quint32 code, quint32 mods);
 // The key with Qt's modifier bits, as one int; 0 for a key the model does not know.
 int qtCombination(quint32 code, quint32 mods);

@@ -39,7 +39,7 @@ private slots:
 private:
     struct Wanted {
         quint32 id = 0;
-        QString trigger;  // as the freedesktop shortcuts specification writes it
+        QString trigger;  // in the freedesktop shortcut syntax
     };
 
     void schedule();
