@@ -3,8 +3,8 @@
 #pragma once
 
 #include "store/Clip.h"
-#include "store/SearchCache.h"
 #include "store/Clock.h"
+#include "store/SearchCache.h"
 
 #include <QHash>
 #include <QList>
@@ -73,7 +73,8 @@ public:
     // Waits until every change handed to that thread is on disk.
     void flushSaves();
     // Derives what searching needs for up to `count` more clips, so the first
-    // search after opening a long history costs no more than later ones. Meant for idle moments; answers whether clips remain.
+    // search after opening a long history costs no more than later ones. Meant
+    // for idle moments; answers whether clips remain.
     bool warmUp(qsizetype count);
     // As many clips as an idle moment has time for (a few milliseconds).
     static constexpr qsizetype idleSlice = 500;
