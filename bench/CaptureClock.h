@@ -19,7 +19,7 @@ inline double secondsUntilRecorded(Watcher& watcher, const QByteArray& text, con
     QEventLoop loop;
     double seconds = -1;
     watcher.onCapture = [&](const Clip& clip) {
-        if (clip.text.toUtf8() != text)
+        if (clip.text.utf8() != text)
             return;
         seconds = double(clock.nsecsElapsed()) / 1e9;
         loop.quit();

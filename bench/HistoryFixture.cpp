@@ -64,7 +64,7 @@ QList<Clip> clips(int count, int imageEvery, int textWords)
             clip.text = sentence.join(QLatin1Char(' '));
         }
         if (clip.kind != Kind::image)
-            clip.sig = clip.kind == Kind::file ? QStringLiteral("file:") + clip.text : clip.text;
+            clip.sig = clip.kind == Kind::file ? QStringLiteral("file:") + clip.text.toString() : clip.text;
         if (i % 50 == 7)
             clip.title = QStringLiteral("名前 %1").arg(i);
         result.append(clip);

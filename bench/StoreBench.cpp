@@ -124,7 +124,7 @@ void BM_ListFloor(benchmark::State& state)
     Bench bench(int(state.range(0)));
     QList<QByteArray> texts;
     for (const Clip& clip : bench.store->clips())
-        texts.append(clip.text.toUtf8());
+        texts.append(clip.text.utf8());
     for (auto _ : state) {
         int found = 0;
         for (const QByteArray& text : texts) {

@@ -128,7 +128,7 @@ int main(int argc, char* argv[])
         HistoryFixture::write(history, clips);
         qint64 characters = 0;
         for (const Clip& clip : clips)
-            characters += clip.text.size();
+            characters += clip.text.toString().size();
         const double documentMb = double(QFileInfo(history + QStringLiteral("/clips.json")).size()) / (1 << 20);
 
         std::vector<double> answers;

@@ -74,10 +74,12 @@ public:
             } else {
                 clip.kind = Kind::text;
                 const int length = 20 + int(random() % 380);
-                while (clip.text.size() < length)
-                    clip.text += words.at(random() % words.size()) + QLatin1Char(' ');
+                QString text;
+                while (text.size() < length)
+                    text += words.at(random() % words.size()) + QLatin1Char(' ');
+                clip.text = text;
             }
-            clip.sig = clip.kind == Kind::image ? QStringLiteral("img:%1").arg(i) : clip.text;
+            clip.sig = clip.kind == Kind::image ? Utf8Text(QStringLiteral("img:%1").arg(i)) : clip.text;
             clips.append(clip);
         }
         QFile document(dir.filePath(QStringLiteral("clips.json")));

@@ -26,7 +26,7 @@ bool write(Pasteboard& target, const Store& store, const Clip& clip)
     switch (clip.kind) {
     case Kind::text:
     case Kind::link:
-        target.setString(clip.text);
+        target.setString(clip.text.toString());
         if (const std::optional<QByteArray> rich = store.richData(clip))
             target.setData(*rich, clip.rich->endsWith(QLatin1String(".html")) ? PasteboardType::html : PasteboardType::rtf);
         break;

@@ -181,7 +181,7 @@ std::unique_ptr<QMimeData> Card::dragData() const
     switch (clip_.kind) {
     case Kind::text:
     case Kind::link:
-        data->setText(clip_.text);
+        data->setText(clip_.text.toString());
         break;
     case Kind::image: {
         const std::optional<QImage> image = imagePath ? thumb(*imagePath) : std::nullopt;

@@ -67,8 +67,8 @@ CardFace CardFace::of(const Clip& clip, std::optional<int> number, double now)
         face.toolTip = clip.text.left(300);
         break;
     case Kind::link:
-        face.host = linkHost(clip.text);
-        face.text = clip.text;
+        face.text = clip.text.toString();
+        face.host = linkHost(face.text);
         break;
     case Kind::image:
         if (clip.width && clip.height)

@@ -32,11 +32,12 @@ std::unique_ptr<QMenu> build(const Clip& clip, const QList<Board>& boards, const
         add(*menu, QStringLiteral("書式なしで貼る"), QStringLiteral("textformat"),
             [actions] { actions.paste(PasteMode::plain()); });
         QMenu* tidy = addSubmenu(*menu, QStringLiteral("整えて貼る"), QStringLiteral("wand.and.rays"));
+        const QString text = clip.text.toString();
         for (const Tidy transform : Tidies::allCases()) {
             BlockItem* item = add(*tidy, Tidies::name(transform), Tidies::symbol(transform),
                 [actions, transform] { actions.paste(PasteMode::tidied(transform)); });
             // Shown but disabled when it would leave the text as it is.
-            item->setEnabled(Tidies::applies(transform, clip.text));
+            item->setEnabled(Tidies::applies(transform, text));
         }
     }
     menu->addSeparator();

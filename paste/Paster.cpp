@@ -114,6 +114,7 @@ bool Paster::put(Pasteboard& target, const Clip& clip, const PasteMode& mode)
     if (!textKind || mode.kind == PasteMode::Kind::normal)
         return ClipWriter::write(target, store_, clip);
     target.clearContents();
-    target.setString(mode.kind == PasteMode::Kind::tidy && mode.tidy ? Tidies::apply(*mode.tidy, clip.text) : clip.text);
+    const QString text = clip.text.toString();
+    target.setString(mode.kind == PasteMode::Kind::tidy && mode.tidy ? Tidies::apply(*mode.tidy, text) : text);
     return true;
 }

@@ -69,7 +69,7 @@ void Checks::capture(Scenario& s)
     Prefs::setPaused(false);
 
     s.copy(meetingMemo);
-    SelfTest::check(s.count() == n && s.newest() && s.newest()->text.startsWith(QStringLiteral("架空の会議メモ")),
+    SelfTest::check(s.count() == n && s.newest() && s.newest()->text.toString().startsWith(QStringLiteral("架空の会議メモ")),
         QStringLiteral("同じ文字は1つにまとめて一番上へ"));
 
     const QString estimate = s.sandbox.path(QStringLiteral("架空の見積もり.txt"));

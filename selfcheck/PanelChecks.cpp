@@ -78,7 +78,7 @@ void Checks::panel(Scenario& s)
     SelfTest::check(strip.sel() == 0, QStringLiteral("左端で止まる"));
 
     Pasted pasted;
-    strip.onPaste = [&pasted](const Clip& clip, const PasteMode& mode) { pasted = {clip.text, mode}; };
+    strip.onPaste = [&pasted](const Clip& clip, const PasteMode& mode) { pasted = {clip.text.toString(), mode}; };
     constexpr quint32 three = 20;
     strip.handleKey(three, command);
     SelfTest::check(pasted.text == QStringLiteral("架空の文字 10") && pasted.mode == PasteMode::normal(),

@@ -24,7 +24,7 @@ QStringList Clip::files() const
 {
     if (kind != Kind::file)
         return {};
-    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return text.toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QString uuidText(const QUuid& id)

@@ -2,6 +2,8 @@
 // single copy yielded before it is recorded.
 #pragma once
 
+#include "store/Utf8Text.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -17,8 +19,8 @@ std::optional<Kind> kindFromText(QStringView text);
 struct Clip {
     QUuid id;
     Kind kind = Kind::text;
-    QString text;
-    QString sig;
+    Utf8Text text;
+    Utf8Text sig;  // shares the text's bytes when it is the text
     std::optional<QString> rich;
     std::optional<QString> image;
     std::optional<qint64> width;

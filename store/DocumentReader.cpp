@@ -114,9 +114,9 @@ private:
                 return kind && (clip.kind = *kind, true);
             }
             if (key == "text")
-                return (seen |= fText, string(clip.text));
+                return (seen |= fText, text(clip.text));
             if (key == "sig")
-                return (seen |= fSig, string(clip.sig));
+                return (seen |= fSig, text(clip.sig));
             if (key == "date")
                 return (seen |= fDate, number(clip.date));
             if (key == "rich")
@@ -275,9 +275,9 @@ private:
             return false;
         auto known = sharedTexts.constFind(QByteArray::fromRawData(utf8.data(), qsizetype(utf8.size())));
         if (known == sharedTexts.cend()) {
-            QString text = decodeUtf8(utf8);
-            if (!valid)
+            if (!Utf8Text::wellFormed(utf8))
                 return false;
+            QString text = Utf8Text::decode(utf8);
             if (sharedTexts.size() >= maxSharedTexts)
                 return (into = std::move(text), true);
             known = sharedTexts.insert(QByteArray(utf8.data(), qsizetype(utf8.size())), text);
@@ -307,10 +307,19 @@ private:
     bool string(QString& into)
     {
         std::string_view utf8;
+        if (!span(utf8) || !Utf8Text::wellFormed(utf8))
+            return false;
+        into = Utf8Text::decode(utf8);
+        return true;
+    }
+
+    bool text(Utf8Text& into)
+    {
+        std::string_view utf8;
         if (!span(utf8))
             return false;
-        into = decodeUtf8(utf8);
-        return valid;
+        auto text = Utf8Text::fromUtf8(utf8);
+        return text && (into = std::move(*text), true);
     }
 
     // A number's extent, per the JSON grammar.
@@ -513,53 +522,6 @@ private:
         }
     }
 
-    // Strict UTF-8, except that encoded surrogates (which only the \u escapes
-    // above produce inside this reader) become the lone UTF-16 units they were.
-    QString decodeUtf8(std::string_view utf8)
-    {
-        // Decoded into scratch room first and then copied at its exact size: a
-        // long history keeps every text, and room given back afterwards would
-        // stay behind as gaps between them.
-        units.resize(utf8.size());
-        char16_t* o = units.data();
-        const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
-        const auto* const e = s + utf8.size();
-        while (s != e) {
-            const unsigned char c = *s;
-            if (c < 0x80) {
-                *o++ = c;
-                ++s;
-                continue;
-            }
-            int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
-            if (length == 0 || c > 0xF4 || e - s < length) {
-                valid = false;
-                return {};
-            }
-            char32_t scalar = c & (0x7F >> length);
-            for (int i = 1; i < length; ++i) {
-                if ((s[i] & 0xC0) != 0x80) {
-                    valid = false;
-                    return {};
-                }
-                scalar = (scalar << 6) | (s[i] & 0x3F);
-            }
-            static const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-            if (scalar < smallest[length] || scalar > 0x10FFFF) {
-                valid = false;
-                return {};
-            }
-            s += length;
-            if (scalar >= 0x10000) {
-                *o++ = QChar::highSurrogate(scalar);
-                *o++ = QChar::lowSurrogate(scalar);
-            } else {
-                *o++ = char16_t(scalar);
-            }
-        }
-        return QString(reinterpret_cast<const QChar*>(units.data()), o - units.data());
-    }
-
     bool digits()
     {
         const char* start = p;
@@ -597,8 +559,6 @@ private:
     const DocumentCodec::Head& head;
     bool headGiven = false;
     std::string scratch;
-    std::u16string units;
-    bool valid = true;
     static constexpr qsizetype maxSharedTexts = 1024;
     QHash<QByteArray, QString> sharedTexts;
 };

@@ -40,9 +40,14 @@ public:
         raw(name);
         raw("\":");
     }
-    void field(std::string_view name, const QString& text, bool first = false)
+    void field(std::string_view name, const QString& text)
     {
-        key(name, first);
+        key(name);
+        string(text);
+    }
+    void field(std::string_view name, const Utf8Text& text)
+    {
+        key(name);
         string(text);
     }
     void field(std::string_view name, const std::optional<QString>& text)
@@ -104,34 +109,16 @@ private:
 
     void string(const QString& text)
     {
-        static const char hex[] = "0123456789abcdef";
         // At most six bytes per UTF-16 unit (a \uXXXX escape), plus the quotes.
         char* const start = room(text.size() * 6 + 2);
         char* out = start;
         *out++ = '"';
         const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
         const char16_t* const end = p + text.size();
-        const auto escape = [&](char16_t unit) {
-            *out++ = '\\';
-            *out++ = 'u';
-            for (int shift = 12; shift >= 0; shift -= 4)
-                *out++ = hex[(unit >> shift) & 0xF];
-        };
         while (p != end) {
             const char16_t c = *p++;
             if (c < 0x80) {
-                if (c >= 0x20 && c != '"' && c != '\\') {
-                    *out++ = char(c);
-                    continue;
-                }
-                switch (c) {
-                case '"': *out++ = '\\'; *out++ = '"'; break;
-                case '\\': *out++ = '\\'; *out++ = '\\'; break;
-                case '\n': *out++ = '\\'; *out++ = 'n'; break;
-                case '\r': *out++ = '\\'; *out++ = 'r'; break;
-                case '\t': *out++ = '\\'; *out++ = 't'; break;
-                default: escape(c);
-                }
+                out = ascii(out, char(c));
             } else if (c < 0x800) {
                 *out++ = char(0xC0 | (c >> 6));
                 *out++ = char(0x80 | (c & 0x3F));
@@ -143,7 +130,7 @@ private:
                 *out++ = char(0x80 | (scalar & 0x3F));
             } else if (QChar::isSurrogate(c)) {
                 // A lone surrogate has no UTF-8 form; the escape keeps it exactly.
-                escape(c);
+                out = escape(out, c);
             } else {
                 *out++ = char(0xE0 | (c >> 12));
                 *out++ = char(0x80 | ((c >> 6) & 0x3F));
@@ -152,6 +139,57 @@ private:
         }
         *out++ = '"';
         used += out - start;
+    }
+
+    void string(const Utf8Text& text)
+    {
+        const QByteArray& bytes = text.utf8();
+        // At most six bytes per byte (a \u00XX escape), plus the quotes.
+        char* const start = room(bytes.size() * 6 + 2);
+        char* out = start;
+        *out++ = '"';
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+        const auto* const end = p + bytes.size();
+        while (p != end) {
+            const unsigned char c = *p++;
+            if (c < 0x80) {
+                out = ascii(out, char(c));
+            } else if (c == 0xED && end - p >= 2 && p[0] >= 0xA0) {
+                // A lone surrogate in its three-byte form goes out as the escape it came in as.
+                out = escape(out, char16_t(0xD000 | ((p[0] & 0x3F) << 6) | (p[1] & 0x3F)));
+                p += 2;
+            } else {
+                *out++ = char(c);
+            }
+        }
+        *out++ = '"';
+        used += out - start;
+    }
+
+    static char* ascii(char* out, char c)
+    {
+        if (c >= 0x20 && c != '"' && c != '\\') {
+            *out++ = c;
+            return out;
+        }
+        switch (c) {
+        case '"': *out++ = '\\'; *out++ = '"'; return out;
+        case '\\': *out++ = '\\'; *out++ = '\\'; return out;
+        case '\n': *out++ = '\\'; *out++ = 'n'; return out;
+        case '\r': *out++ = '\\'; *out++ = 'r'; return out;
+        case '\t': *out++ = '\\'; *out++ = 't'; return out;
+        default: return escape(out, char16_t(c));
+        }
+    }
+
+    static char* escape(char* out, char16_t unit)
+    {
+        static const char hex[] = "0123456789abcdef";
+        *out++ = '\\';
+        *out++ = 'u';
+        for (int shift = 12; shift >= 0; shift -= 4)
+            *out++ = hex[(unit >> shift) & 0xF];
+        return out;
     }
 
     static constexpr qsizetype pieceSize = qsizetype(1) << 20;

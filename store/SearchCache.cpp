@@ -3,7 +3,7 @@
 FoldedText SearchCache::fold(const Clip& clip)
 {
     // Text, title and application name are searched; the id, kind and date are not.
-    return FoldedText::of(clip.text + QLatin1Char('\n') + clip.title.value_or(QString()) + QLatin1Char('\n')
+    return FoldedText::of(clip.text.toString() + QLatin1Char('\n') + clip.title.value_or(QString()) + QLatin1Char('\n')
         + clip.appName.value_or(QString()));
 }
 

@@ -269,7 +269,7 @@ void Store::keepRich(Clip& clip, const Captured& captured)
 
 Clip Store::add(const Captured& captured, double now)
 {
-    const QString sig = signature(captured);
+    const Utf8Text sig = signature(captured);
     qsizetype found = -1;
     for (qsizetype i = 0; i < clips_.size(); ++i) {
         const Clip& clip = clips_[i];
@@ -292,7 +292,8 @@ Clip Store::add(const Captured& captured, double now)
         clip.id = QUuid::createUuid();
         clip.kind = captured.kind;
         clip.text = captured.text;
-        clip.sig = sig;
+        // A text's signature is the text itself: one copy serves both.
+        clip.sig = sig == clip.text ? clip.text : sig;
         clip.width = captured.width;
         clip.height = captured.height;
         clip.app = captured.app;

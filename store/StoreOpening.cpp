@@ -115,19 +115,19 @@ void Store::takeInRest(Document document, const QSet<QUuid>& headIds)
 {
     // A copy made meanwhile that repeats an older clip takes its place, as when
     // the older one was in memory; so does clearing the history.
-    const auto key = [](const Clip& clip) { return kindText(clip.kind) + QLatin1Char(':') + clip.sig; };
-    QSet<QString> copiedMeanwhile;
+    const auto key = [](const Clip& clip) { return kindText(clip.kind).toUtf8() + ':' + clip.sig.utf8(); };
+    QSet<QByteArray> copiedMeanwhile;
     QSet<qsizetype> copiedSizes;  // tells most older clips apart without building their key
     for (const Clip& clip : std::as_const(clips_)) {
         if (!clip.board && !headIds.contains(clip.id)) {
             copiedMeanwhile.insert(key(clip));
-            copiedSizes.insert(clip.sig.size());
+            copiedSizes.insert(clip.sig.utf8().size());
         }
     }
     const auto replaced = [&](const Clip& clip) {
         if (clip.board)
             return false;
-        return clearedWhileOpening_ || (copiedSizes.contains(clip.sig.size()) && copiedMeanwhile.contains(key(clip)));
+        return clearedWhileOpening_ || (copiedSizes.contains(clip.sig.utf8().size()) && copiedMeanwhile.contains(key(clip)));
     };
     // Built in the document's own list, so a long history is never held twice:
     // the rest stays where it is and what is in memory already goes in front.

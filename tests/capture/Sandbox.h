@@ -21,7 +21,7 @@ public:
     {
         QStringList texts;
         for (const Clip& clip : store.clips())
-            texts.append(clip.text);
+            texts.append(clip.text.toString());
         return texts;
     }
 

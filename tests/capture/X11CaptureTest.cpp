@@ -42,7 +42,7 @@ TEST_F(X11CaptureTest, CopiesFromRealClientsAreRecorded)
     const QByteArray large(900'000, 'z');
     run(QStringLiteral("xsel"), {QStringLiteral("--clipboard"), QStringLiteral("--input")}, large);
     ASSERT_TRUE(waitUntil([&] { return sandbox.store.clips().size() == 5; }));
-    EXPECT_EQ(sandbox.store.clips().first().text.size(), large.size());
+    EXPECT_EQ(sandbox.store.clips().first().text.toString().size(), large.size());
 }
 
 TEST_F(X11CaptureTest, HtmlIsKeptAsTheRichPartAndOfferedBack)

@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         X11CaptureTest::SetUp();
-        watcher.onCapture = [this](const Clip& clip) { handedOn.append(clip.text); };
+        watcher.onCapture = [this](const Clip& clip) { handedOn.append(clip.text.toString()); };
     }
 };
 

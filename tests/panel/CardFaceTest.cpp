@@ -63,8 +63,8 @@ TEST(CardFaceTest, ShowsEachKindItsOwnWay)
     } cases[] = {
         {text, QStringLiteral("文字"), false, QString(600, QChar(u'あ')), {}, {}, {}, {}},
         {titled, QStringLiteral("架空のロゴ"), true, QString(600, QChar(u'あ')), {}, {}, {}, {}},
-        {link, QStringLiteral("リンク"), false, link.text, QStringLiteral("example.com"), {}, {}, {}},
-        {notUrl, QStringLiteral("リンク"), false, notUrl.text, notUrl.text, {}, {}, {}},
+        {link, QStringLiteral("リンク"), false, link.text.toString(), QStringLiteral("example.com"), {}, {}, {}},
+        {notUrl, QStringLiteral("リンク"), false, notUrl.text.toString(), notUrl.text.toString(), {}, {}, {}},
         {image, QStringLiteral("画像"), false, {}, {}, QStringLiteral("40×30"), {}, {}},
         {files, QStringLiteral("ファイル"), false, QStringLiteral("架空の見積もり.pdf"), {}, {}, QStringLiteral("ほか 2"),
             QStringLiteral("/tmp/架空の見積もり.pdf")},
@@ -72,7 +72,7 @@ TEST(CardFaceTest, ShowsEachKindItsOwnWay)
         {noFiles, QStringLiteral("ファイル"), false, QString(), {}, {}, {}, QStringLiteral("/")},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.clip.text.toStdString());
+        SCOPED_TRACE(c.clip.text.toString().toStdString());
         const CardFace face = CardFace::of(c.clip, std::nullopt, 0);
         EXPECT_EQ(face.title, c.title);
         EXPECT_EQ(face.named, c.named);

@@ -22,7 +22,7 @@ public:
     void pasteSelected(const PasteMode& mode) override
     {
         if (const std::optional<Clip> clip = state.selected())
-            pasted.append({clip->text, mode});
+            pasted.append({clip->text.toString(), mode});
         else
             ++beeps;
     }
@@ -63,7 +63,7 @@ protected:
         for (const Press& p : presses)
             keys.handleKey(p.code, p.flags);
     }
-    QString selectedText() const { return state.selected() ? state.selected()->text : QString(); }
+    QString selectedText() const { return state.selected() ? state.selected()->text.toString() : QString(); }
 
     PanelFixture fixture;
     StripState state;

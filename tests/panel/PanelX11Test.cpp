@@ -52,7 +52,7 @@ protected:
     PanelX11Test()
     {
         strip.onPaste = [this](const Clip& clip, const PasteMode& mode) {
-            pasted.append({clip.text, mode});
+            pasted.append({clip.text.toString(), mode});
             activeAtPaste = workspace.activeWindow();
         };
     }

@@ -39,7 +39,7 @@ class StripTest : public ::testing::Test {
 protected:
     StripTest()
     {
-        strip.onPaste = [this](const Clip& clip, const PasteMode& mode) { pasted.append({clip.text, mode}); };
+        strip.onPaste = [this](const Clip& clip, const PasteMode& mode) { pasted.append({clip.text.toString(), mode}); };
         strip.onSettings = [this] { ++settingsOpened; };
     }
 

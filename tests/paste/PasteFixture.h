@@ -67,7 +67,7 @@ protected:
     {
         QList<QString> texts;
         for (const Clip& clip : store.clips())
-            texts.append(clip.text);
+            texts.append(clip.text.toString());
         return texts;
     }
 

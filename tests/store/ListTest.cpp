@@ -31,7 +31,7 @@ TEST_F(StoreTest, SearchFolding)
     for (const auto& c : cases) {
         QStringList found;
         for (const Clip& clip : store().list(std::nullopt, QString::fromUtf8(c.query)))
-            found << clip.text;
+            found << clip.text.toString();
         EXPECT_EQ(found, c.found) << c.query;
     }
 }

@@ -52,7 +52,7 @@ protected:
     // history opens: all of them are there once the rest is in, and saved.
     void changeAndTakeInRest(std::unique_ptr<Store>& store)
     {
-        store->add(text(older[700].text));  // repeats a clip not read yet
+        store->add(text(older[700].text.toString()));  // repeats a clip not read yet
         store->add(text(QStringLiteral("new")));
         store->remove(older[0].id);
         takeInRest(*store);
@@ -60,8 +60,8 @@ protected:
         ASSERT_EQ(store->clips().size(), older.size());
         EXPECT_EQ(store->clips()[0].text, QStringLiteral("new"));
         EXPECT_EQ(store->clips()[1].text, older[700].text);
-        EXPECT_EQ(countOf(*store, older[700].text), 1);
-        EXPECT_EQ(countOf(*store, older[0].text), 0);
+        EXPECT_EQ(countOf(*store, older[700].text.toString()), 1);
+        EXPECT_EQ(countOf(*store, older[0].text.toString()), 0);
         EXPECT_EQ(store->clips()[2].id, older[1].id);
         EXPECT_EQ(store->boards(), QList<Board>{board});
         EXPECT_TRUE(QFile::exists(imagePath()));  // still named by its clip

@@ -56,7 +56,7 @@ QStringList texts(const QList<Clip>& clips)
 {
     QStringList result;
     for (const Clip& clip : clips)
-        result.append(clip.text);
+        result.append(clip.text.toString());
     return result;
 }
 

@@ -119,7 +119,7 @@ TEST_F(StoreTest, PurgeByAgeCountAndHold)
     store().purge(now);
     QStringList texts;
     for (const Clip& clip : store().clips())
-        texts << clip.text;
+        texts << clip.text.toString();
     EXPECT_EQ(texts, (QStringList{"edge", "old"}));
     EXPECT_EQ(store().clips().last().id, pinned.id);
 
@@ -129,7 +129,7 @@ TEST_F(StoreTest, PurgeByAgeCountAndHold)
         store().add(text(t), now);
     QStringList history;
     for (const Clip& clip : store().list(std::nullopt, QString()))
-        history << clip.text;
+        history << clip.text.toString();
     EXPECT_EQ(history, (QStringList{"5", "4", "3"}));
 }
 

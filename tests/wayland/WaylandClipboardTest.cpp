@@ -91,7 +91,7 @@ TEST_F(WaylandClipboardTest, AClipWrittenBackCarriesAllItsTypes)
     for (const char* type : {"text/plain", "text/plain;charset=utf-8", "UTF8_STRING", "text/rtf", "application/rtf"})
         EXPECT_TRUE(types.contains(type)) << type;
     EXPECT_EQ(wlPaste({QStringLiteral("-n"), QStringLiteral("-t"), QStringLiteral("text/plain;charset=utf-8")}),
-        clip.text.toUtf8());
+        clip.text.utf8());
     EXPECT_EQ(wlPaste({QStringLiteral("-n"), QStringLiteral("-t"), QStringLiteral("text/rtf")}), *copy.rtf);
     EXPECT_EQ(sandbox.store.clips().size(), 1) << "its own write is not recorded again";
 }
