@@ -2,7 +2,7 @@
 // every pinboard. Decoding is all or nothing: one bad value rejects the whole text.
 #pragma once
 
-#include "store/Clip.h"
+#include "store/ClipList.h"
 
 #include <QAnyStringView>
 #include <QByteArray>
@@ -13,7 +13,7 @@
 #include <optional>
 
 struct Document {
-    QList<Clip> clips;
+    ClipList clips;
     QList<Board> boards;
 
     bool operator==(const Document&) const = default;
@@ -21,19 +21,19 @@ struct Document {
 
 namespace DocumentCodec {
 
-QByteArray encode(const QList<Clip>& clips, const QList<Board>& boards);
+QByteArray encode(const ClipList& clips, const QList<Board>& boards);
 // The same handed to `sink` in pieces of about a megabyte, so that a long history
 // is written without holding its whole document. Stops at the first piece the
 // sink refuses and answers whether every piece was taken.
 using Sink = std::function<bool(QByteArrayView)>;
-bool encodeTo(const Sink& sink, const QList<Clip>& clips, const QList<Board>& boards);
+bool encodeTo(const Sink& sink, const ClipList& clips, const QList<Board>& boards);
 
 // The newest clips of a long history, handed over as soon as they are read:
 // `reached` is called once with the first `count` clips (or all of them, when
 // there are fewer) before the rest is decoded, even if the rest turns out bad.
 struct Head {
     qsizetype count = 0;
-    std::function<void(const QList<Clip>&)> reached;
+    std::function<void(const ClipList&)> reached;
 };
 
 // Decoding gives back the pages of a document it holds alone (moved in) as it

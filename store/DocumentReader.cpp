@@ -73,7 +73,7 @@ public:
     }
 
 private:
-    void giveHead(const QList<Clip>& clips)
+    void giveHead(const ClipList& clips)
     {
         if (head.reached && !headGiven) {
             headGiven = true;

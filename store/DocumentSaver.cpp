@@ -19,7 +19,7 @@ DocumentSaver::~DocumentSaver()
     thread_.join();
 }
 
-void DocumentSaver::save(QList<Clip> clips, QList<Board> boards)
+void DocumentSaver::save(ClipList clips, QList<Board> boards)
 {
     {
         std::lock_guard lock(mutex_);
@@ -53,7 +53,7 @@ void DocumentSaver::run()
     }
 }
 
-bool DocumentSaver::write(const QString& path, const QList<Clip>& clips, const QList<Board>& boards)
+bool DocumentSaver::write(const QString& path, const ClipList& clips, const QList<Board>& boards)
 {
     PrivateFile::Replacement file(path);
     return DocumentCodec::encodeTo([&](QByteArrayView piece) { return file.append(piece); }, clips, boards)

@@ -4,7 +4,7 @@
 // always moves forward to the latest state.
 #pragma once
 
-#include "store/Clip.h"
+#include "store/ClipList.h"
 
 #include <QList>
 #include <QString>
@@ -24,16 +24,16 @@ public:
 
     // The lists are shared, not copied: the caller's next change to them copies
     // them only while a write of them is still under way.
-    void save(QList<Clip> clips, QList<Board> boards);
+    void save(ClipList clips, QList<Board> boards);
     // Waits until everything handed in is on disk.
     void flush();
 
     // Encodes and writes the document durably in pieces, never whole in memory.
-    static bool write(const QString& path, const QList<Clip>& clips, const QList<Board>& boards);
+    static bool write(const QString& path, const ClipList& clips, const QList<Board>& boards);
 
 private:
     struct State {
-        QList<Clip> clips;
+        ClipList clips;
         QList<Board> boards;
     };
     void run();

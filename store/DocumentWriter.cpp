@@ -236,7 +236,7 @@ namespace DocumentCodec {
 namespace {
 
 // Writes the document through `sink` when one is given, else whole into `out`.
-bool write(QByteArray& out, const Sink* sink, const QList<Clip>& clips, const QList<Board>& boards)
+bool write(QByteArray& out, const Sink* sink, const ClipList& clips, const QList<Board>& boards)
 {
     Writer w(out);
     bool ok = true;
@@ -259,14 +259,14 @@ bool write(QByteArray& out, const Sink* sink, const QList<Clip>& clips, const QL
 
 }  // namespace
 
-QByteArray encode(const QList<Clip>& clips, const QList<Board>& boards)
+QByteArray encode(const ClipList& clips, const QList<Board>& boards)
 {
     QByteArray out;
     write(out, nullptr, clips, boards);
     return out;
 }
 
-bool encodeTo(const Sink& sink, const QList<Clip>& clips, const QList<Board>& boards)
+bool encodeTo(const Sink& sink, const ClipList& clips, const QList<Board>& boards)
 {
     QByteArray piece;
     return write(piece, &sink, clips, boards);

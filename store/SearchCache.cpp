@@ -7,7 +7,7 @@ FoldedText SearchCache::fold(const Clip& clip)
         + clip.appName.value_or(QString()));
 }
 
-SearchCache::Folded SearchCache::fold(const QList<Clip>& clips)
+SearchCache::Folded SearchCache::fold(const ClipList& clips)
 {
     Folded folded;
     folded.reserve(clips.size());

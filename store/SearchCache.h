@@ -2,7 +2,7 @@
 // clip's entry whenever the clip's text, title or application name changes.
 #pragma once
 
-#include "store/Clip.h"
+#include "store/ClipList.h"
 #include "store/SearchFold.h"
 
 #include <QHash>
@@ -15,7 +15,7 @@ public:
     // What a clip is searched by, folded: its text, title and application name.
     static FoldedText fold(const Clip& clip);
     // The same for many clips at once, on any thread.
-    static Folded fold(const QList<Clip>& clips);
+    static Folded fold(const ClipList& clips);
 
     const FoldedText& searchText(const Clip& clip);
     // Takes in texts folded elsewhere, except those of clips in `changed`, which

@@ -238,9 +238,11 @@ std::optional<QByteArray> Store::richData(const Clip& clip) const
 
 qsizetype Store::indexOf(const QUuid& id) const
 {
-    for (qsizetype i = 0; i < clips_.size(); ++i) {
-        if (clips_[i].id == id)
-            return i;
+    qsizetype index = 0;
+    for (const Clip& clip : clips_) {
+        if (clip.id == id)
+            return index;
+        ++index;
     }
     return -1;
 }
@@ -271,12 +273,13 @@ Clip Store::add(const Captured& captured, double now)
 {
     const Utf8Text sig = signature(captured);
     qsizetype found = -1;
-    for (qsizetype i = 0; i < clips_.size(); ++i) {
-        const Clip& clip = clips_[i];
+    qsizetype index = 0;
+    for (const Clip& clip : clips_) {
         if (!clip.board && clip.kind == captured.kind && clip.sig == sig) {
-            found = i;
+            found = index;
             break;
         }
+        ++index;
     }
 
     Clip clip;
@@ -335,14 +338,12 @@ void Store::remove(const QUuid& id, bool save)
 
 void Store::clearHistory()
 {
-    QList<Clip> kept;
-    for (const Clip& clip : std::as_const(clips_)) {
+    clips_.removeIf([&](const Clip& clip) {
         if (clip.board)
-            kept.append(clip);
-        else
-            deleteBlobs(clip);
-    }
-    clips_ = std::move(kept);
+            return false;
+        deleteBlobs(clip);
+        return true;
+    });
     clearedWhileOpening_ = bool(opening_);
     save();
 }
@@ -355,31 +356,19 @@ void Store::purge(double now, bool save)
     const qint64 keepDays = Prefs::keepDays();
     const qint64 maxCount = Prefs::maxCount();
     qint64 counted = 0;
-    QList<bool> chosen(clips_.size(), false);
-    bool any = false;
-    for (qsizetype i = 0; i < clips_.size(); ++i) {
-        const Clip& clip = clips_[i];
+    const qsizetype pruned = clips_.removeIf([&](const Clip& clip) {
         if (clip.board)
-            continue;
+            return false;
         ++counted;
         if (hold_.contains(clip.id))
-            continue;
+            return false;
         const bool tooOld = keepDays > 0 && now - clip.date > double(keepDays) * 86400.0;
         const bool tooMany = maxCount > 0 && counted > maxCount;
-        chosen[i] = tooOld || tooMany;
-        any = any || chosen[i];
-    }
-    if (!any)
-        return;
-    QList<Clip> kept;
-    kept.reserve(clips_.size());
-    for (qsizetype i = 0; i < clips_.size(); ++i) {
-        if (chosen[i])
-            deleteBlobs(clips_[i]);
-        else
-            kept.append(std::move(clips_[i]));
-    }
-    clips_ = std::move(kept);
-    if (save)
+        if (!tooOld && !tooMany)
+            return false;
+        deleteBlobs(clip);
+        return true;
+    });
+    if (pruned > 0 && save)
         this->save();
 }

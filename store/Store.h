@@ -2,7 +2,7 @@
 // with clips.json, images/ and rich/. Every change is saved before it returns.
 #pragma once
 
-#include "store/Clip.h"
+#include "store/ClipList.h"
 #include "store/Clock.h"
 #include "store/SearchCache.h"
 
@@ -41,7 +41,7 @@ public:
     static QString defaultRoot();
 
     const QString& root() const { return root_; }
-    const QList<Clip>& clips() const { return clips_; }
+    const ClipList& clips() const { return clips_; }
     const QList<Board>& boards() const { return boards_; }
     // True when a document existed at creation but could not be read or decoded.
     bool loadFailed() const { return loadFailed_; }
@@ -119,7 +119,7 @@ private:
     void keepRich(Clip& clip, const Captured& captured);
 
     QString root_;
-    QList<Clip> clips_;
+    ClipList clips_;
     QList<Board> boards_;
     QSet<QUuid> hold_;
     bool loadFailed_ = false;

@@ -39,14 +39,12 @@ void Store::renameBoard(const QUuid& id, const QString& name)
 
 void Store::removeBoard(const QUuid& id)
 {
-    QList<Clip> kept;
-    for (const Clip& clip : std::as_const(clips_)) {
-        if (clip.board == id)
-            deleteBlobs(clip);
-        else
-            kept.append(clip);
-    }
-    clips_ = std::move(kept);
+    clips_.removeIf([&](const Clip& clip) {
+        if (clip.board != id)
+            return false;
+        deleteBlobs(clip);
+        return true;
+    });
     boards_.removeIf([&](const Board& board) { return board.id == id; });
     save();
 }
@@ -91,7 +89,7 @@ void Store::rename(const QUuid& id, const std::optional<QString>& title)
     const qsizetype index = indexOf(id);
     if (index < 0)
         return;
-    Clip& clip = clips_[index];
+    Clip& clip = clips_.modify(index);
     clip.title = title && !title->isEmpty() ? title : std::nullopt;
     cache_.forget(id);
     save();

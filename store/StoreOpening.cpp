@@ -26,7 +26,7 @@ void Store::openInBackground(const QString& path)
         // Behind the program's start and the display server on a busy machine;
         // on Linux a nice value is the calling thread's own.
         ::setpriority(PRIO_PROCESS, 0, 10);
-        const DocumentCodec::Head head{openingHead, [opening](const QList<Clip>& clips) {
+        const DocumentCodec::Head head{openingHead, [opening](const ClipList& clips) {
             std::lock_guard lock(opening->mutex);
             opening->head = clips;
             opening->changed.notify_all();
@@ -131,7 +131,7 @@ void Store::takeInRest(Document document, const QSet<QUuid>& headIds)
     };
     // Built in the document's own list, so a long history is never held twice:
     // the rest stays where it is and what is in memory already goes in front.
-    QList<Clip> all = std::move(document.clips);
+    ClipList all = std::move(document.clips);
     all.removeIf([&](const Clip& clip) {
         if (headIds.contains(clip.id))
             return true;  // in memory already, as the user left it
@@ -140,8 +140,9 @@ void Store::takeInRest(Document document, const QSet<QUuid>& headIds)
         deleteBlobs(clip);
         return true;
     });
-    all.append(clips_);
-    std::rotate(all.begin(), all.end() - clips_.size(), all.end());
+    const QList<Clip> inMemory = clips_.toList();
+    for (auto clip = inMemory.crbegin(); clip != inMemory.crend(); ++clip)
+        all.prepend(*clip);
     clips_ = std::move(all);
     clearedWhileOpening_ = false;
     // The document's boards come after its clips: none were shown before.

@@ -13,7 +13,7 @@
 struct Store::Opening {
     std::mutex mutex;
     std::condition_variable changed;
-    std::optional<QList<Clip>> head;
+    std::optional<ClipList> head;
     bool done = false;
     bool hurry = false;  // the rest is wanted now
     std::optional<Document> document;  // none when it is damaged or gone

@@ -36,7 +36,7 @@ TEST_F(RestorerTest, NewestEntryComesBackWithItsRichTextAndIsNotRecordedAgain)
     newest.text = QStringLiteral("架空の太字");
     newest.rtf = QByteArray("{\\rtf1 bold}");
     sandbox.store.add(newest);
-    const QList<Clip> before = sandbox.store.clips();
+    const ClipList before = sandbox.store.clips();
 
     ASSERT_TRUE(pb.onOwnerGone);
     ownerExits();

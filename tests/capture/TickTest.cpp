@@ -67,7 +67,7 @@ TEST_F(TickTest, GivenApplicationStandsInForTheFront)
     copy(QStringLiteral("three"));
     watcher.tick();
 
-    const QList<Clip>& clips = sandbox.store.clips();
+    const ClipList& clips = sandbox.store.clips();
     ASSERT_EQ(clips.size(), 3);
     EXPECT_EQ(clips[2].app, QStringLiteral("com.example.Paint"));
     EXPECT_EQ(clips[2].appName, QStringLiteral("架空ペイント"));

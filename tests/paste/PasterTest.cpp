@@ -106,7 +106,7 @@ TEST_F(PasteFixture, PasteMovesAHistoryEntryToTheFrontButNotAPinnedCopy)
     const std::optional<Clip> pinned = store.pin(store.clips().last().id, board.id);
     ASSERT_TRUE(pinned);
     text(QStringLiteral("もっと新しい"));
-    const QList<Clip> before = store.clips();
+    const ClipList before = store.clips();
     paster.paste(*pinned, PasteMode::normal());
     EXPECT_EQ(store.clips(), before);
 }

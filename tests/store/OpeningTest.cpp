@@ -66,7 +66,7 @@ protected:
         EXPECT_EQ(store->boards(), QList<Board>{board});
         EXPECT_TRUE(QFile::exists(imagePath()));  // still named by its clip
 
-        QList<Clip> taken = store->clips();
+        const ClipList taken = store->clips();
         store.reset();
         EXPECT_EQ(reopen().clips(), taken);
     }

@@ -39,7 +39,7 @@ TEST_F(StoreTest, SecondStoreReadsWhatTheFirstSaved)
     store().add(text("one"));
     store().addBoard("仕事");
     store().add(text("two"));
-    const QList<Clip> clips = store().clips();
+    const ClipList clips = store().clips();
     const QList<Board> boards = store().boards();
     EXPECT_EQ(reopen().clips(), clips);
     EXPECT_EQ(store().boards(), boards);
