@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -151,6 +152,17 @@ private:
         const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
         const auto* const end = p + bytes.size();
         while (p != end) {
+            // Most of a text goes out as it is: copied a run at a time, found
+            // eight bytes at a time.
+            const auto* const run = p;
+            for (quint64 word = 0; end - p >= 8 && (std::memcpy(&word, p, 8), passesAsIs(word));)
+                p += 8;
+            while (p != end && passesAsIs(*p))
+                ++p;
+            std::memcpy(out, run, size_t(p - run));
+            out += p - run;
+            if (p == end)
+                break;
             const unsigned char c = *p++;
             if (c < 0x80) {
                 out = ascii(out, char(c));
@@ -164,6 +176,18 @@ private:
         }
         *out++ = '"';
         used += out - start;
+    }
+
+    // Bytes a JSON string takes unchanged; 0xED may start a lone surrogate.
+    static bool passesAsIs(unsigned char c) { return c >= 0x20 && c != '"' && c != '\\' && c != 0xED; }
+    static bool passesAsIs(quint64 word)
+    {
+        constexpr quint64 ones = 0x0101010101010101;
+        constexpr quint64 highs = 0x8080808080808080;
+        // Nonzero when a byte of x is below n (n at most 0x80).
+        const auto anyBelow = [](quint64 x, quint64 n) { return (x - ones * n) & ~x & highs; };
+        const auto any = [&](quint64 x, quint64 byte) { return anyBelow(x ^ (ones * byte), 1); };
+        return !(anyBelow(word, 0x20) | any(word, '"') | any(word, '\\') | any(word, 0xED));
     }
 
     static char* ascii(char* out, char c)
