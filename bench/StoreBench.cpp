@@ -81,7 +81,8 @@ void BM_AddAndSave(benchmark::State& state)
 // The same as the program records a copy: the caller's part, with the save
 // handed to the saving thread, and apart how long that save takes. The caller's
 // figure is for a copy made while the previous one is still being written, the
-// worst moment: the list the writer holds is then copied.
+// worst moment: the part of the list the writer holds that the copy changes is
+// then copied.
 void BM_AddInBackground(benchmark::State& state)
 {
     Bench bench(int(state.range(0)));
