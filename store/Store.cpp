@@ -271,7 +271,10 @@ void Store::keepRich(Clip& clip, const Captured& captured)
 
 Clip Store::add(const Captured& captured, double now)
 {
-    const Utf8Text sig = signature(captured);
+    const Utf8Text text = captured.text;
+    const QString signatureText = signature(captured);
+    // A text's signature is the text itself: one copy serves both.
+    const Utf8Text sig = signatureText == captured.text ? text : Utf8Text(signatureText);
     qsizetype found = -1;
     qsizetype index = 0;
     for (const Clip& clip : clips_) {
@@ -288,15 +291,15 @@ Clip Store::add(const Captured& captured, double now)
         clip.date = now;
         clip.app = captured.app;
         clip.appName = captured.appName;
-        clip.text = captured.text;
+        clip.text = text;
+        clip.sig = sig;
         cache_.forget(clip.id);
         keepRich(clip, captured);
     } else {
         clip.id = QUuid::createUuid();
         clip.kind = captured.kind;
-        clip.text = captured.text;
-        // A text's signature is the text itself: one copy serves both.
-        clip.sig = sig == clip.text ? clip.text : sig;
+        clip.text = text;
+        clip.sig = sig;
         clip.width = captured.width;
         clip.height = captured.height;
         clip.app = captured.app;
