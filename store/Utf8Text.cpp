@@ -93,6 +93,13 @@ std::optional<Utf8Text> Utf8Text::fromUtf8(std::string_view bytes)
 {
     if (!wellFormed(bytes))
         return std::nullopt;
+    // Surrogates given one by one may make a pair, which has a form of its own:
+    // every string has one form, so equal texts compare equal.
+    const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (size_t i = 0; i + 2 < bytes.size(); ++i) {
+        if (u[i] == 0xED && u[i + 1] >= 0xA0)
+            return Utf8Text(decode(bytes));
+    }
     return Utf8Text(QByteArray(bytes.data(), qsizetype(bytes.size())));
 }
 

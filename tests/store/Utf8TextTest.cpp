@@ -49,3 +49,11 @@ TEST(Utf8Text, RejectsBytesThatAreNotUtf8)
         EXPECT_FALSE(Utf8Text::fromUtf8(bytes)) << name;
     EXPECT_TRUE(Utf8Text::fromUtf8("\xED\xA0\x80")) << "a lone surrogate in its three-byte form";
 }
+
+TEST(Utf8Text, SurrogatesThatMakeAPairTakeThePairsForm)
+{
+    const auto pair = Utf8Text::fromUtf8("a\xED\xA0\xBD\xED\xB8\x80");
+    ASSERT_TRUE(pair);
+    EXPECT_EQ(*pair, Utf8Text(QStringLiteral("a😀")));
+    EXPECT_EQ(pair->utf8(), QByteArray("a\xF0\x9F\x98\x80"));
+}
