@@ -1,6 +1,5 @@
 #include "platform/wayland/PinnedOffer.h"
 
-#include "platform/Representation.h"
 #include "platform/x11/PinnedSelection.h"
 #include "platform/x11/SelectionTargets.h"
 #include "platform/x11/XwaylandClipboard.h"
@@ -119,10 +118,4 @@ std::optional<QString> PinnedOffer::string()
 std::optional<QByteArray> PinnedOffer::data(const QString& type)
 {
     return fetch(type);
-}
-
-std::optional<QStringList> PinnedOffer::fileURLs()
-{
-    const std::optional<QByteArray> list = data(PasteboardType::fileURL);
-    return list ? Representation::localPaths(*list) : std::nullopt;
 }

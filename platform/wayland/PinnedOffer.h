@@ -5,7 +5,7 @@
 // it declares there too. All reads of one change share one budget.
 #pragma once
 
-#include "platform/Pasteboard.h"
+#include "platform/PasteboardView.h"
 #include "platform/wayland/DataControl.h"
 
 #include <QDeadlineTimer>
@@ -14,7 +14,7 @@
 
 class XwaylandClipboard;
 
-class PinnedOffer final : public Pasteboard {
+class PinnedOffer final : public PasteboardView {
 public:
     // xwayland is used only from the thread that reads this view, one view at a
     // time; budgetMs counts from the first read.
@@ -25,15 +25,6 @@ public:
     QStringList types() override;
     std::optional<QString> string() override;
     std::optional<QByteArray> data(const QString& type) override;
-    std::optional<QStringList> fileURLs() override;
-
-    // A view is never written to.
-    void clearContents() override {}
-    void setString(const QString&) override {}
-    void setData(const QByteArray&, const QString&) override {}
-    void writeFileURLs(const QStringList&) override {}
-    void writeImage(const QImage&) override {}
-    void declareTypes(const QStringList&) override {}
 
 private:
     // The budget's end, started by the first read.
