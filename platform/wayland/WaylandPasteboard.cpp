@@ -95,6 +95,14 @@ std::unique_ptr<Pasteboard> WaylandPasteboard::pinned()
     return std::make_unique<PinnedOffer>(selection_, serial_, background_, count_, PinnedSelection::backgroundBudgetMs);
 }
 
+bool WaylandPasteboard::unowned()
+{
+    if (wrote_ || inProcess())
+        return types().isEmpty();
+    // Known from the offer alone: neither its owner nor an X11 client on Xwayland is asked.
+    return SelectionTargets::types(selection_.offered().types).isEmpty();
+}
+
 QStringList WaylandPasteboard::types()
 {
     if (wrote_)

@@ -43,6 +43,7 @@ public:
     std::optional<QStringList> fileURLs() override;
 
     std::unique_ptr<Pasteboard> pinned() override;
+    bool unowned() override;
 
     // Told, from the event loop, each time another client reads what we offer
     // outside the grace period: a paste. It runs before the read is answered, so

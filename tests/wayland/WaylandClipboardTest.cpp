@@ -84,6 +84,14 @@ TEST_F(WaylandClipboardTest, AMarkedCopyOfAnXwaylandClientIsNotRecorded)
     EXPECT_TRUE(recorded(QStringLiteral("架空の X11 の写し"))) << "an unmarked one is";
 }
 
+TEST_F(WaylandClipboardTest, ASlowX11OwnerIsKnownToHoldTheClipboardWithoutBeingAsked)
+{
+    // Taken for an empty clipboard, its copy would be restored over.
+    XwaylandOwner slow({QStringLiteral("--delay=1500"), QStringLiteral("UTF8_STRING=架空の遅い X11 の写し")});
+    ASSERT_TRUE(waitUntil([] { return wlPaste({QStringLiteral("-l")}).contains("text/plain"); }));
+    EXPECT_FALSE(clipboard.unowned());
+}
+
 TEST_F(WaylandClipboardTest, EveryTypeOfAnotherClientsCopyIsRead)
 {
     const QByteArray rtf = "{\\rtf1 架空の{\\b 太字}}";
