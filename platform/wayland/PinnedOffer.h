@@ -16,8 +16,8 @@ class XwaylandClipboard;
 
 class PinnedOffer final : public PasteboardView {
 public:
-    // xwayland is used only from the thread that reads this view, one view at a
-    // time; budgetMs counts from the first read.
+    // selection outlives the view; xwayland is used only from the thread that
+    // reads this view, one view at a time; budgetMs counts from the first read.
     PinnedOffer(DataControl& selection, quint64 serial, std::shared_ptr<XwaylandClipboard> xwayland, qint64 count,
         int budgetMs);
 
