@@ -121,17 +121,19 @@ DataControl::~DataControl()
         api_->destroyDevice(device_);
 }
 
-QStringList DataControl::offeredTypes()
+DataControl::Offered DataControl::offered()
 {
     const std::lock_guard lock(mutex_);
-    return source_ ? QStringList() : currentTypes_;
+    if (!current_ || source_)
+        return {};
+    return {serial_, currentTypes_};
 }
 
-bool DataControl::receive(const QString& mime, int fd)
+bool DataControl::receive(quint64 serial, const QString& mime, int fd)
 {
     {
         const std::lock_guard lock(mutex_);
-        if (!current_ || source_) {
+        if (!current_ || source_ || serial != serial_) {
             ::close(fd);
             return false;
         }
@@ -180,11 +182,13 @@ void DataControl::selection(void* data, wl_proxy*, wl_proxy* offer)
 {
     auto* self = static_cast<DataControl*>(data);
     bool own = false;
+    quint64 serial = 0;
     {
         const std::lock_guard lock(self->mutex_);
         if (self->current_ && self->current_ != offer)
             self->api_->destroyOffer(self->current_);
         self->current_ = offer;
+        serial = ++self->serial_;
         self->currentTypes_ = offer ? self->announced_[offer] : QStringList();
         self->announced_.erase(offer);
         if (self->ownPending_ > 0) {
@@ -193,7 +197,7 @@ void DataControl::selection(void* data, wl_proxy*, wl_proxy* offer)
         }
     }
     if (self->onSelection)
-        self->onSelection(own, offer == nullptr);
+        self->onSelection(own, offer == nullptr, serial);
 }
 
 void DataControl::primarySelection(void* data, wl_proxy*, wl_proxy* offer)
@@ -213,6 +217,7 @@ void DataControl::finished(void* data, wl_proxy*)
     auto* self = static_cast<DataControl*>(data);
     const std::lock_guard lock(self->mutex_);
     self->currentTypes_.clear();
+    ++self->serial_;
 }
 
 void DataControl::send(void* data, wl_proxy*, const char* mime, int fd)

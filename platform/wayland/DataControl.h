@@ -25,19 +25,24 @@ public:
     // False when the compositor offers no data-control protocol (or no seat).
     bool available() const { return device_ != nullptr; }
 
-    // The MIME types of the current selection, in the owner's order; empty when
-    // the selection is empty or is ours.
-    QStringList offeredTypes();
-    // Asks the owner of the current selection to write one type into fd (which
-    // this call closes); false when nothing is there to ask.
-    bool receive(const QString& mime, int fd);
+    // Another client's selection: its number among this device's selections,
+    // and its MIME types in the owner's order.
+    struct Offered {
+        quint64 serial = 0;  // 0: the selection is empty or ours
+        QStringList types;
+    };
+    Offered offered();
+    // Asks the owner of that selection to write one type into fd (which this
+    // call closes); false when it is no longer the current selection.
+    bool receive(quint64 serial, const QString& mime, int fd);
     // Takes the selection with a source of ours offering these types; its
     // contents are asked for through onSend.
     void offer(const QStringList& mimes);
 
     // Told on the connection's thread whenever the selection changed: to another
-    // client's contents (own false), to ours, or to nothing (empty).
-    std::function<void(bool own, bool empty)> onSelection;
+    // client's contents (own false), to ours, or to nothing (empty); serial
+    // names it as offered() does.
+    std::function<void(bool own, bool empty, quint64 serial)> onSelection;
     // Told on the connection's thread when a reader wants one type of our
     // contents, to be written into fd.
     std::function<void(const QString& mime, int fd)> onSend;
@@ -64,6 +69,7 @@ private:
     std::map<wl_proxy*, QStringList> announced_;
     wl_proxy* current_ = nullptr;
     QStringList currentTypes_;
+    quint64 serial_ = 0;
     // Our newest source, until another client's selection replaces it.
     wl_proxy* source_ = nullptr;
     // Selections of ours the compositor has yet to announce back.

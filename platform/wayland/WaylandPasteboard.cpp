@@ -3,26 +3,28 @@
 #include "platform/Representation.h"
 #include "platform/wayland/DataControl.h"
 #include "platform/wayland/WaylandConnection.h"
+#include "platform/x11/PinnedSelection.h"
 #include "platform/x11/SelectionTargets.h"
+#include "platform/x11/XwaylandClipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTimer>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-
 WaylandPasteboard::WaylandPasteboard(DataControl& selection, WaylandConnection& connection, QObject* parent)
     : QObject(parent)
     , selection_(selection)
     , connection_(connection)
+    , xwayland_(std::make_shared<XwaylandClipboard>())
+    , background_(std::make_shared<XwaylandClipboard>())
 {
+    // What the clipboard held before we listened is read as it is.
+    serial_ = selection_.offered().serial;
     // Both arrive on the connection's thread; they are handled on this object's.
-    selection_.onSelection = [this](bool own, bool empty) {
+    selection_.onSelection = [this](bool own, bool empty, quint64 serial) {
         if (!own)
-            QMetaObject::invokeMethod(this, [this, empty] { changedElsewhere(empty); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this, empty, serial] { changedElsewhere(empty, serial); }, Qt::QueuedConnection);
     };
     selection_.onSend = [this](const QString& mime, int fd) {
         QMetaObject::invokeMethod(this, [this, mime, fd] { serve(mime, fd); }, Qt::QueuedConnection);
@@ -40,10 +42,11 @@ bool WaylandPasteboard::connected() const
     return selection_.available();
 }
 
-void WaylandPasteboard::changedElsewhere(bool empty)
+void WaylandPasteboard::changedElsewhere(bool empty, quint64 serial)
 {
     wrote_ = false;
     ++count_;
+    serial_ = serial;
     if (onChange)
         onChange();
     if (empty && onOwnerGone)
@@ -78,65 +81,26 @@ const QMimeData* WaylandPasteboard::inProcess() const
     return clipboard && clipboard->ownsClipboard() ? clipboard->mimeData() : nullptr;
 }
 
-QDeadlineTimer WaylandPasteboard::budget()
+PinnedOffer& WaylandPasteboard::remote()
 {
-    if (readCount_ != count_) {
-        readCount_ = count_;
-        spentMs_ = 0;
-    }
-    return QDeadlineTimer(std::max<qint64>(0, readBudgetMs - spentMs_));
+    if (!remote_ || remote_->changeCount() != count_)
+        remote_ = std::make_unique<PinnedOffer>(selection_, serial_, xwayland_, count_, readBudgetMs);
+    return *remote_;
 }
 
-std::optional<QByteArray> WaylandPasteboard::receive(const QString& mime, QDeadlineTimer deadline)
+std::unique_ptr<Pasteboard> WaylandPasteboard::pinned()
 {
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0)
-        return std::nullopt;
-    if (!selection_.receive(mime, ends[1])) {
-        ::close(ends[0]);
-        return std::nullopt;
-    }
-    QByteArray bytes;
-    bool complete = false;
-    while (!deadline.hasExpired()) {
-        pollfd ready = {ends[0], POLLIN, 0};
-        if (::poll(&ready, 1, std::max<qint64>(1, deadline.remainingTime())) <= 0)
-            continue;
-        char chunk[65536];
-        const ssize_t n = ::read(ends[0], chunk, sizeof chunk);
-        if (n == 0) {
-            complete = true;
-            break;
-        }
-        if (n < 0 && errno != EINTR && errno != EAGAIN)
-            break;
-        if (n > 0)
-            bytes.append(chunk, n);
-        if (bytes.size() > maxReadBytes)
-            break;
-    }
-    ::close(ends[0]);
-    return complete ? std::optional(std::move(bytes)) : std::nullopt;
+    if (wrote_ || inProcess())
+        return nullptr;
+    return std::make_unique<PinnedOffer>(selection_, serial_, background_, count_, PinnedSelection::backgroundBudgetMs);
 }
 
-std::optional<QByteArray> WaylandPasteboard::fetch(const QString& type, QString* readAs)
+bool WaylandPasteboard::unowned()
 {
-    const QStringList offered = selection_.offeredTypes();
-    for (const QString& mime : SelectionTargets::readable(type)) {
-        if (!offered.contains(mime))
-            continue;
-        const QDeadlineTimer deadline = budget();
-        QElapsedTimer waited;
-        waited.start();
-        std::optional<QByteArray> bytes = receive(mime, deadline);
-        spentMs_ += waited.elapsed();
-        if (bytes) {
-            if (readAs)
-                *readAs = mime;
-            return bytes;
-        }
-    }
-    return std::nullopt;
+    if (wrote_ || inProcess())
+        return types().isEmpty();
+    // Known from the offer alone: neither its owner nor an X11 client on Xwayland is asked.
+    return SelectionTargets::types(selection_.offered().types).isEmpty();
 }
 
 QStringList WaylandPasteboard::types()
@@ -145,7 +109,7 @@ QStringList WaylandPasteboard::types()
         return types_;
     if (const QMimeData* mime = inProcess())
         return SelectionTargets::types(mime->formats());
-    return SelectionTargets::types(selection_.offeredTypes());
+    return remote().types();
 }
 
 std::optional<QString> WaylandPasteboard::string()
@@ -156,11 +120,7 @@ std::optional<QString> WaylandPasteboard::string()
     }
     if (const QMimeData* mime = inProcess())
         return mime->hasText() ? std::optional(mime->text()) : std::nullopt;
-    QString readAs;
-    const std::optional<QByteArray> bytes = fetch(PasteboardType::string, &readAs);
-    if (!bytes)
-        return std::nullopt;
-    return readAs == QLatin1String("STRING") ? QString::fromLatin1(*bytes) : QString::fromUtf8(*bytes);
+    return remote().string();
 }
 
 std::optional<QByteArray> WaylandPasteboard::data(const QString& type)
@@ -174,7 +134,7 @@ std::optional<QByteArray> WaylandPasteboard::data(const QString& type)
         }
         return std::nullopt;
     }
-    return fetch(type);
+    return remote().data(type);
 }
 
 std::optional<QStringList> WaylandPasteboard::fileURLs()

@@ -1,18 +1,22 @@
 // The system clipboard in a Wayland session, through data-control: the change
 // count is a counter of this program's that moves once for every change another
 // client makes and once for every write of ours, at the write. What we write is
-// offered by this process and outlives nobody's window.
+// offered by this process and outlives nobody's window. Another client's copy is
+// best read through pinned(), on a thread that may wait.
 #pragma once
 
 #include "platform/HeldPasteboard.h"
+#include "platform/wayland/PinnedOffer.h"
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QObject>
+
+#include <memory>
 
 class DataControl;
 class QMimeData;
 class WaylandConnection;
+class XwaylandClipboard;
 
 class WaylandPasteboard final : public QObject, public HeldPasteboard {
     Q_OBJECT
@@ -22,10 +26,9 @@ public:
     WaylandPasteboard(DataControl& selection, WaylandConnection& connection, QObject* parent = nullptr);
     ~WaylandPasteboard() override;
 
-    // How long the reads of one change of another client's contents may wait for
-    // that client, all together, and the most bytes one representation may have.
+    // How long the reads of one change of another client's contents made here,
+    // on the caller's thread, may wait for that client, all together.
     static constexpr int readBudgetMs = 800;
-    static constexpr qint64 maxReadBytes = 64 * 1024 * 1024;
     // Reads this soon after we took the clipboard are not pastes: some compositors
     // read every new selection at once.
     static constexpr int graceMs = 50;
@@ -39,6 +42,9 @@ public:
     std::optional<QByteArray> data(const QString& type) override;
     std::optional<QStringList> fileURLs() override;
 
+    std::unique_ptr<Pasteboard> pinned() override;
+    bool unowned() override;
+
     // Told, from the event loop, each time another client reads what we offer
     // outside the grace period: a paste. It runs before the read is answered, so
     // what it writes is what that paste gets.
@@ -48,14 +54,13 @@ public:
     bool justTaken() const;
 
 private:
-    void changedElsewhere(bool empty);
+    void changedElsewhere(bool empty, quint64 serial);
     void serve(const QString& mime, int fd);
     QByteArray served(const QString& mime) const;
 
     const QMimeData* inProcess() const;
-    QDeadlineTimer budget();
-    std::optional<QByteArray> fetch(const QString& type, QString* readAs = nullptr);
-    std::optional<QByteArray> receive(const QString& mime, QDeadlineTimer deadline);
+    // Another client's contents, read here against readBudgetMs.
+    PinnedOffer& remote();
 
     bool holding() override { return wrote_; }
     void take() override;
@@ -73,7 +78,10 @@ private:
     bool publishPending_ = false;
     QElapsedTimer sincePublished_;
 
-    // Reading one change of another client: the time spent waiting.
-    qint64 readCount_ = -1;
-    qint64 spentMs_ = 0;
+    // The selection of the latest change another client made, as DataControl numbers them.
+    quint64 serial_ = 0;
+    std::unique_ptr<PinnedOffer> remote_;
+    // One X connection for reads on this thread, one for the thread pinned views are read on.
+    std::shared_ptr<XwaylandClipboard> xwayland_;
+    std::shared_ptr<XwaylandClipboard> background_;
 };

@@ -1,6 +1,5 @@
 #include "platform/x11/PinnedSelection.h"
 
-#include "platform/Representation.h"
 #include "platform/x11/SelectionTargets.h"
 
 PinnedSelection::PinnedSelection(std::shared_ptr<SelectionReader> reader, SelectionReader::Change change, qint64 count, int budgetMs)
@@ -63,10 +62,4 @@ std::optional<QByteArray> PinnedSelection::data(const QString& type)
     if (!reply)
         return std::nullopt;
     return std::move(reply->bytes);
-}
-
-std::optional<QStringList> PinnedSelection::fileURLs()
-{
-    const std::optional<QByteArray> list = data(PasteboardType::fileURL);
-    return list ? Representation::localPaths(*list) : std::nullopt;
 }

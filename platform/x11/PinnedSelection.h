@@ -4,14 +4,14 @@
 // long as they keep answering, within a budget for the whole change.
 #pragma once
 
-#include "platform/Pasteboard.h"
+#include "platform/PasteboardView.h"
 #include "platform/x11/SelectionReader.h"
 
 #include <QDeadlineTimer>
 
 #include <memory>
 
-class PinnedSelection final : public Pasteboard {
+class PinnedSelection final : public PasteboardView {
 public:
     // How long all reads of one change may take together, read where waiting is harmless.
     static constexpr int backgroundBudgetMs = 10'000;
@@ -27,15 +27,6 @@ public:
     QStringList types() override;
     std::optional<QString> string() override;
     std::optional<QByteArray> data(const QString& type) override;
-    std::optional<QStringList> fileURLs() override;
-
-    // A view is never written to.
-    void clearContents() override {}
-    void setString(const QString&) override {}
-    void setData(const QByteArray&, const QString&) override {}
-    void writeFileURLs(const QStringList&) override {}
-    void writeImage(const QImage&) override {}
-    void declareTypes(const QStringList&) override {}
 
 private:
     std::optional<SelectionReader::Reply> fetch(const QString& type);

@@ -65,14 +65,40 @@ bool SelectionReader::superseded()
         return false;
     if (!xcb_ || !xcb_->ok())
         return true;
+    catchUp();
+    if (current_.owner != pinned_->owner)
+        return true;
+    return current_.time != XCB_CURRENT_TIME && current_.time != pinned_->time;
+}
+
+void SelectionReader::catchUp()
+{
     // A round trip: every notice the server sent before it is in.
     xcb_connection_t* c = xcb_->get();
     free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     while (auto event = xcbPtr(xcb_poll_for_event(c)))
         noteChange(event.get());
-    if (current_.owner != pinned_->owner)
-        return true;
-    return current_.time != XCB_CURRENT_TIME && current_.time != pinned_->time;
+}
+
+std::optional<SelectionReader::Holder> SelectionReader::holder()
+{
+    if (!open())
+        return std::nullopt;
+    catchUp();
+    Holder holder{current_};
+    if (current_.owner == XCB_NONE)
+        return holder;
+    // Windows are named by their client's id base: the holder's window and the
+    // window manager's check window come from one client when it holds the selection.
+    const std::optional<Xcb::Property> check
+        = xcb_->property(xcb_->root(), xcb_->atom(QStringLiteral("_NET_SUPPORTING_WM_CHECK")), sizeof(xcb_window_t));
+    if (check && check->value.size() == sizeof(xcb_window_t)) {
+        xcb_window_t manager = XCB_NONE;
+        std::memcpy(&manager, check->value.constData(), sizeof manager);
+        const uint32_t clientBits = ~xcb_get_setup(xcb_->get())->resource_id_mask;
+        holder.windowManager = manager != XCB_NONE && (manager & clientBits) == (current_.owner & clientBits);
+    }
+    return holder;
 }
 
 XcbPtr<xcb_generic_event_t> SelectionReader::waitFor(

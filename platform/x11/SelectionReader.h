@@ -42,11 +42,21 @@ public:
     // The selection changed after the pinned change: what is read now belongs to another copy.
     bool superseded();
 
+    // Who holds the selection now, and whether that is the window manager (under
+    // a Wayland compositor: its bridge to the Wayland clipboard); none without a display.
+    struct Holder {
+        Change change;
+        bool windowManager = false;
+    };
+    std::optional<Holder> holder();
+
 private:
     // Forgets the connection: whatever a late owner still sends goes nowhere.
     void reset();
     // Handles a notice of a change of the selection; answers whether it was one.
     bool noteChange(const xcb_generic_event_t* event);
+    // Takes in every notice the server sent so far (a round trip).
+    void catchUp();
     XcbPtr<xcb_generic_event_t> waitFor(bool (*wanted)(const xcb_generic_event_t*, const SelectionReader&), QDeadlineTimer deadline);
     std::optional<Reply> readIncrementally(QDeadlineTimer deadline, qint64 maxBytes);
 

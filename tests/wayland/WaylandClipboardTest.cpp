@@ -69,6 +69,29 @@ TEST_F(WaylandClipboardTest, ANativeCopyIsRecordedAndAMarkedOneIsNot)
     EXPECT_EQ(sandbox.texts(), (QStringList{QStringLiteral("その後の写し"), QStringLiteral("架空の Wayland の写し")}));
 }
 
+TEST_F(WaylandClipboardTest, AMarkedCopyOfAnXwaylandClientIsNotRecorded)
+{
+    // A password manager running through Xwayland: the compositor's bridge passes
+    // its text on to Wayland, but not the hint beside it.
+    XwaylandOwner passwordManager({QStringLiteral("UTF8_STRING=架空の合言葉"), QStringLiteral("x-kde-passwordManagerHint=secret")});
+    ASSERT_TRUE(waitUntil([] { return wlPaste({QStringLiteral("-n")}) == "架空の合言葉"; }));
+
+    wlCopy(QStringLiteral("その後の写し"));
+    ASSERT_TRUE(recorded(QStringLiteral("その後の写し")));
+    EXPECT_EQ(sandbox.texts(), QStringList{QStringLiteral("その後の写し")});
+
+    XwaylandOwner editor({QStringLiteral("UTF8_STRING=架空の X11 の写し")});
+    EXPECT_TRUE(recorded(QStringLiteral("架空の X11 の写し"))) << "an unmarked one is";
+}
+
+TEST_F(WaylandClipboardTest, ASlowX11OwnerIsKnownToHoldTheClipboardWithoutBeingAsked)
+{
+    // Taken for an empty clipboard, its copy would be restored over.
+    XwaylandOwner slow({QStringLiteral("--delay=1500"), QStringLiteral("UTF8_STRING=架空の遅い X11 の写し")});
+    ASSERT_TRUE(waitUntil([] { return wlPaste({QStringLiteral("-l")}).contains("text/plain"); }));
+    EXPECT_FALSE(clipboard.unowned());
+}
+
 TEST_F(WaylandClipboardTest, EveryTypeOfAnotherClientsCopyIsRead)
 {
     const QByteArray rtf = "{\\rtf1 架空の{\\b 太字}}";

@@ -1,6 +1,7 @@
 // Real programs in the test's sway session: wl-clipboard's copying and pasting
 // clients, wtype's keystrokes, another clipboard client of our own that offers
-// any types, and the Qt text field as a Wayland-native window in front.
+// any types, an X11 application's copy through Xwayland, and the Qt text field
+// as a Wayland-native window in front.
 #pragma once
 
 #include "support/Run.h"
@@ -59,6 +60,34 @@ private:
     QHash<QString, QByteArray> contents_;
     // Declared last: its thread, which reads the contents, stops first.
     WaylandSession session_;
+};
+
+// An X11 application's copy on the session's Xwayland display: the tests' own
+// CLIPBOARD owner serving TARGET=VALUE pairs until another copy replaces it,
+// with an X11 window (xterm) in front, which the compositor's bridge requires.
+class XwaylandOwner {
+public:
+    explicit XwaylandOwner(const QStringList& targets)
+    {
+        window_.start(QStringLiteral("xterm"), {QStringLiteral("-title"), QStringLiteral("xwayland-owner")});
+        EXPECT_TRUE(waitUntil([] {
+            return runToEnd(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree")})
+                .contains("\"xwayland-owner\"");
+        })) << "no X11 window came to the front";
+        owner_.start(qEnvironmentVariable("HANEPO_TEST_BIN") + QStringLiteral("/fake_owner"), targets);
+        EXPECT_TRUE(waitUntil([&] { return owner_.canReadLine(); })) << "the owner did not take CLIPBOARD";
+    }
+    ~XwaylandOwner()
+    {
+        for (QProcess* process : {&owner_, &window_}) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
+    }
+
+private:
+    QProcess window_;
+    QProcess owner_;
 };
 
 // The paste target as a Wayland window; what it shows comes from the file it keeps.
