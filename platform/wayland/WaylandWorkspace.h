@@ -5,6 +5,7 @@
 // workspace's.
 #pragma once
 
+#include "platform/DesktopEntries.h"
 #include "platform/Workspace.h"
 
 class Toplevels;
@@ -27,4 +28,5 @@ public:
 private:
     Toplevels& toplevels_;
     Workspace& xwayland_;
+    DesktopEntries entries_;
 };

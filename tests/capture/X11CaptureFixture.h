@@ -32,6 +32,8 @@ struct Applications {
             "[Desktop Entry]\nType=Application\nName=架空エディタ\nStartupWMClass=HanepoTestEditor\n");
         write(folder + QStringLiteral("/org.keepassxc.KeePassXC.desktop"),
             "[Desktop Entry]\nType=Application\nName=KeePassXC\nStartupWMClass=HanepoTestVault\n");
+        write(folder + QStringLiteral("/libreoffice-writer.desktop"),
+            "[Desktop Entry]\nType=Application\nName=LibreOffice Writer\nStartupWMClass=libreoffice-writer\n");
         environment.set("XDG_DATA_HOME", root + QStringLiteral("/data"));
         environment.set("XDG_DATA_DIRS", root + QStringLiteral("/none"));
     }

@@ -110,6 +110,34 @@ TEST_F(X11CaptureTest, CopiesWhileAnIgnoredApplicationIsInFrontAreNotRecorded)
     EXPECT_EQ(sandbox.texts(), QStringList{QStringLiteral("エディタから")});
 }
 
+TEST_F(X11CaptureTest, AToolkitIdThatNamesNoEntryGivesWayToTheWindowClass)
+{
+    // A word processor's windows declare a toolkit id that no desktop entry has;
+    // the entry their class names is theirs, so ignoring it stops their copies.
+    const QString writerId = QStringLiteral("libreoffice-writer");
+    openWindow(writerId, writerId);
+    const WindowHandle writer = workspace.activeWindow();
+    run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(writer), QStringLiteral("-f"),
+                                     QStringLiteral("_GTK_APPLICATION_ID"), QStringLiteral("8u"), QStringLiteral("-set"),
+                                     QStringLiteral("_GTK_APPLICATION_ID"), QStringLiteral("org.libreoffice")});
+    // Described afresh when it comes to the front again.
+    openWindow(QStringLiteral("HanepoTestEditor"), editorId);
+    workspace.activate(writer);
+    ASSERT_TRUE(waitUntil([&] { return workspace.activeWindow() == writer; }));
+    EXPECT_EQ(workspace.frontmost(), (AppIdentity{writerId, QStringLiteral("LibreOffice Writer")}));
+
+    watcher.start();
+    copy("文書から");
+    ASSERT_TRUE(waitUntil([&] { return !sandbox.store.clips().isEmpty(); }));
+    EXPECT_EQ(sandbox.store.clips().first().app, writerId);
+
+    Prefs::setIgnored({writerId});
+    const qint64 before = pb.changeCount();
+    copy("無視される文書から");
+    settle(before);
+    EXPECT_EQ(sandbox.texts(), QStringList{QStringLiteral("文書から")});
+}
+
 TEST_F(X11CaptureTest, WindowsAreActivatedThroughTheWindowManager)
 {
     openWindow(QStringLiteral("HanepoTestEditor"), editorId);
