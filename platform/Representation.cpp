@@ -15,8 +15,15 @@ QByteArray uriList(const QStringList& paths)
 
 std::optional<QStringList> localPaths(const QByteArray& uriList)
 {
+    // Some file managers end the list with a NUL byte, as a C string: NUL bytes and
+    // line breaks at the very end end the list. Anywhere else a NUL refuses it.
+    QByteArrayView list = uriList;
+    while (!list.isEmpty() && (list.back() == '\0' || list.back() == '\n' || list.back() == '\r'))
+        list.chop(1);
+    if (list.contains('\0'))
+        return std::nullopt;
     QStringList paths;
-    for (const QByteArray& rawLine : uriList.split('\n')) {
+    for (const QByteArray& rawLine : list.toByteArray().split('\n')) {
         const QByteArray line = rawLine.trimmed();
         if (line.isEmpty() || line.startsWith('#'))
             continue;

@@ -15,7 +15,8 @@ QByteArray uriList(const QStringList& paths);
 // The local paths of the file: URLs in a text/uri-list, in order; comments and
 // URLs of any other scheme are left out. None when no file: URL is there, and
 // when one of them names another host, is relative, or holds a line feed or NUL
-// (a path with a line feed would read as two).
+// (a path with a line feed would read as two); NUL bytes at the end of the list
+// only end it.
 std::optional<QStringList> localPaths(const QByteArray& uriList);
 // The image encoded as PNG; empty when it cannot be encoded.
 QByteArray png(const QImage& image);

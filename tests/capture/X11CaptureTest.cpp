@@ -45,6 +45,23 @@ TEST_F(X11CaptureTest, CopiesFromRealClientsAreRecorded)
     EXPECT_EQ(sandbox.store.clips().first().text.toString().size(), large.size());
 }
 
+TEST_F(X11CaptureTest, AFileListEndedByANulAsFileManagersSendItIsRecorded)
+{
+    watcher.start();
+    // URLs a line feed apart, and the C string's NUL sent with them.
+    copy(QByteArrayLiteral("file:///tmp/%E6%9E%B6%E7%A9%BA.txt\nfile:///tmp/b.txt\0"),
+        {QStringLiteral("-t"), QStringLiteral("text/uri-list")});
+    ASSERT_TRUE(waitUntil([&] { return !sandbox.store.clips().isEmpty(); }));
+    EXPECT_EQ(sandbox.store.clips().first().kind, Kind::file);
+    EXPECT_EQ(sandbox.store.clips().first().text, QStringLiteral("/tmp/架空.txt\n/tmp/b.txt"));
+
+    // A NUL inside the list still refuses it.
+    const qint64 before = pb.changeCount();
+    copy(QByteArrayLiteral("file:///tmp/a.txt\0\r\nfile:///tmp/b.txt\r\n"), {QStringLiteral("-t"), QStringLiteral("text/uri-list")});
+    settle(before);
+    EXPECT_EQ(sandbox.store.clips().size(), 1);
+}
+
 TEST_F(X11CaptureTest, HtmlIsKeptAsTheRichPartAndOfferedBack)
 {
     watcher.start();
