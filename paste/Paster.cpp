@@ -4,6 +4,7 @@
 #include "capture/ClipWriter.h"
 #include "capture/Watcher.h"
 #include "platform/Keyboard.h"
+#include "platform/Representation.h"
 #include "platform/Pasteboard.h"
 #include "platform/Workspace.h"
 #include "store/Store.h"
@@ -103,6 +104,9 @@ void Paster::putPrimary(const Clip& clip, const PasteMode& mode)
 
 std::optional<QString> Paster::shellQuoted(const QString& path)
 {
+    // A name that is not UTF-8 cannot be written as text at all.
+    if (Representation::namedByUrl(path))
+        return std::nullopt;
     if (std::any_of(path.cbegin(), path.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
         return std::nullopt;
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./,:@%+=-]+$"));

@@ -47,8 +47,8 @@ public:
     std::function<void()> onPrompt;
 
     // A path as one word of a command line that bash, zsh and fish all read alike;
-    // none for a path with a control character, which a terminal would act on
-    // before any shell reads the line.
+    // none for a file named by its URL (its name is not text) and for a path with
+    // a control character, which a terminal would act on before a shell reads it.
     static std::optional<QString> shellQuoted(const QString& path);
 
     Store& store() { return store_; }

@@ -315,6 +315,19 @@ TEST_F(ReadTest, NulBytesAndLineBreaksAtTheEndEndTheFileList)
     }
 }
 
+TEST_F(ReadTest, FileNamesThatAreNotUtf8KeepTheirBytesInTheirUrls)
+{
+    const QByteArray list = "file:///tmp/caf%E9%20menu.txt\r\nfile://localhost/tmp/%E6%9E%B6%E7%A9%BA.txt\r\n";
+    const std::optional<Captured> captured = readCopy({.uriList = list});
+    ASSERT_TRUE(captured);
+    EXPECT_EQ(captured->kind, Kind::file);
+    EXPECT_EQ(captured->text, QStringLiteral("file:///tmp/caf%E9%20menu.txt\n/tmp/架空.txt"));
+    EXPECT_EQ(Representation::uriList(captured->text.split(QLatin1Char('\n'))),
+        QByteArray("file:///tmp/caf%E9%20menu.txt\r\nfile:///tmp/%E6%9E%B6%E7%A9%BA.txt\r\n"));
+    // A path, even one that looks like a URL inside, is never taken for one.
+    EXPECT_EQ(Representation::uriList({QStringLiteral("/tmp/file:x")}), QByteArray("file:///tmp/file:x\r\n"));
+}
+
 TEST_F(ReadTest, FileListsHaveTheTextLimit)
 {
     // 1,000,000 bytes of joined paths at most, as a text.

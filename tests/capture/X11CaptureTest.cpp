@@ -10,6 +10,9 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 TEST_F(X11CaptureTest, CopiesFromRealClientsAreRecorded)
@@ -60,6 +63,30 @@ TEST_F(X11CaptureTest, AFileListEndedByANulAsFileManagersSendItIsRecorded)
     copy(QByteArrayLiteral("file:///tmp/a.txt\0\r\nfile:///tmp/b.txt\r\n"), {QStringLiteral("-t"), QStringLiteral("text/uri-list")});
     settle(before);
     EXPECT_EQ(sandbox.store.clips().size(), 1);
+}
+
+TEST_F(X11CaptureTest, AFileWhoseNameIsNotUtf8IsPastedBackByItsOwnBytes)
+{
+    // A name from an old disk: Latin-1 "café", whose é is the lone byte 0xE9.
+    const QByteArray folder = QFile::encodeName(sandbox.folder.path());
+    const QByteArray path = folder + "/caf\xE9 menu.txt";
+    const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const QByteArray url = "file://" + path.toPercentEncoding("/");
+
+    watcher.start();
+    copy(url + "\r\n", {QStringLiteral("-t"), QStringLiteral("text/uri-list")});
+    ASSERT_TRUE(waitUntil([&] { return !sandbox.store.clips().isEmpty(); }));
+    const Clip clip = sandbox.store.clips().first();
+    EXPECT_EQ(clip.kind, Kind::file);
+    EXPECT_EQ(clip.files(), QStringList{QString::fromLatin1(url)});
+
+    ClipWriter::write(pb, sandbox.store, clip);
+    watcher.ownCounts.insert(pb.changeCount());
+    const QByteArray pasted = paste(QStringLiteral("text/uri-list"));
+    EXPECT_EQ(pasted, url + "\r\n");
+    EXPECT_EQ(::access(QByteArray::fromPercentEncoding(pasted.trimmed().mid(int(qstrlen("file://")))).constData(), F_OK), 0);
 }
 
 TEST_F(X11CaptureTest, HtmlIsKeptAsTheRichPartAndOfferedBack)

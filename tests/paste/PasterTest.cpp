@@ -166,7 +166,7 @@ TEST_F(PasteFixture, FilePathsOnThePrimarySelectionAreOneWordEachInEveryShell)
     }
 }
 
-TEST_F(PasteFixture, PathsATerminalWouldActOnAreLeftOffThePrimarySelection)
+TEST_F(PasteFixture, PathsThatCannotBeTypedSafelyAreLeftOffThePrimarySelection)
 {
     // The end of a bracketed paste and a carriage return: the terminal would run the line.
     Captured files = captured(Kind::file, QStringLiteral("/tmp/a\x1b[201~b\r\n/tmp/kept"));
@@ -175,6 +175,10 @@ TEST_F(PasteFixture, PathsATerminalWouldActOnAreLeftOffThePrimarySelection)
 
     paster.paste(store.add(captured(Kind::file, QStringLiteral("/tmp/tab\there"))), PasteMode::normal());
     EXPECT_FALSE(primary.text);
+
+    // A name that is not UTF-8 cannot be text at all.
+    paster.paste(store.add(captured(Kind::file, QStringLiteral("file:///tmp/caf%E9\n/tmp/kept"))), PasteMode::normal());
+    EXPECT_EQ(primary.text, QStringLiteral("/tmp/kept"));
 }
 
 TEST_F(PasteFixture, NoKeystrokeWhenThisProgramStaysInFront)
