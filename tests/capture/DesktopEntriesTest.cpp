@@ -6,20 +6,9 @@
 
 #include "platform/DesktopEntries.h"
 
-#include <QDir>
-#include <QFile>
-
 #include <gtest/gtest.h>
 
 namespace {
-
-void write(const QString& path, const QByteArray& text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
 
 TEST(DesktopEntriesTest, LocaleKeysFromTheMessageLocale)
 {
@@ -83,16 +72,16 @@ TEST(DesktopEntriesTest, FindsApplicationsAndWindowClassesOnTheDataPath)
     environment.set("XDG_DATA_DIRS", system);
     environment.set("LC_ALL", QStringLiteral("ja_JP.UTF-8"));
 
-    write(home + QStringLiteral("/applications/org.keepassxc.KeePassXC.desktop"),
+    TempFolder::write(home + QStringLiteral("/applications/org.keepassxc.KeePassXC.desktop"),
         "[Desktop Entry]\nType=Application\nName=KeePassXC\nStartupWMClass=keepassxc\n");
-    write(home + QStringLiteral("/applications/vendor/editor.desktop"),
+    TempFolder::write(home + QStringLiteral("/applications/vendor/editor.desktop"),
         "[Desktop Entry]\nType=Application\nName=Editor\nStartupWMClass=FakeEdit\n");
-    write(home + QStringLiteral("/applications/org.example.Gone.desktop"), "[Desktop Entry]\nHidden=true\n");
-    write(system + QStringLiteral("/applications/org.example.Gone.desktop"), "[Desktop Entry]\nType=Application\nName=Gone\n");
-    write(system + QStringLiteral("/applications/org.example.Viewer.desktop"),
+    TempFolder::write(home + QStringLiteral("/applications/org.example.Gone.desktop"), "[Desktop Entry]\nHidden=true\n");
+    TempFolder::write(system + QStringLiteral("/applications/org.example.Gone.desktop"), "[Desktop Entry]\nType=Application\nName=Gone\n");
+    TempFolder::write(system + QStringLiteral("/applications/org.example.Viewer.desktop"),
         "[Desktop Entry]\nType=Application\nName=Viewer\nName[ja]=ビューア\nIcon=viewer\n");
-    write(system + QStringLiteral("/applications/vendor-editor.desktop"), "[Desktop Entry]\nType=Application\nName=Shadowed\n");
-    write(system + QStringLiteral("/applications/kcm_compositing.desktop"),
+    TempFolder::write(system + QStringLiteral("/applications/vendor-editor.desktop"), "[Desktop Entry]\nType=Application\nName=Shadowed\n");
+    TempFolder::write(system + QStringLiteral("/applications/kcm_compositing.desktop"),
         "[Desktop Entry]\nType=Application\nName=Compositor\nNoDisplay=true\n");
 
     DesktopEntries entries;
@@ -140,13 +129,13 @@ TEST(DesktopEntriesTest, OneWindowGetsTheEntryItsIdsOrNamesPointTo)
     environment.set("XDG_DATA_HOME", folder.file(QStringLiteral("home")));
     environment.set("XDG_DATA_DIRS", system);
     environment.set("LC_ALL", QStringLiteral("C.UTF-8"));
-    write(system + QStringLiteral("/applications/libreoffice-writer.desktop"),
+    TempFolder::write(system + QStringLiteral("/applications/libreoffice-writer.desktop"),
         "[Desktop Entry]\nType=Application\nName=LibreOffice Writer\nIcon=libreoffice-writer\nStartupWMClass=libreoffice-writer\n");
-    write(system + QStringLiteral("/applications/org.keepassxc.KeePassXC.desktop"),
+    TempFolder::write(system + QStringLiteral("/applications/org.keepassxc.KeePassXC.desktop"),
         "[Desktop Entry]\nType=Application\nName=KeePassXC\nIcon=keepassxc\n");
-    write(system + QStringLiteral("/applications/org.xfce.mousepad.desktop"),
+    TempFolder::write(system + QStringLiteral("/applications/org.xfce.mousepad.desktop"),
         "[Desktop Entry]\nType=Application\nName=Mousepad\nIcon=org.xfce.mousepad\n");
-    write(system + QStringLiteral("/applications/org.gnome.TextEditor.desktop"),
+    TempFolder::write(system + QStringLiteral("/applications/org.gnome.TextEditor.desktop"),
         "[Desktop Entry]\nType=Application\nName=Text Editor\n");
 
     struct Case {

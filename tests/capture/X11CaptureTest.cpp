@@ -27,7 +27,7 @@ TEST_F(X11CaptureTest, CopiesFromRealClientsAreRecorded)
     EXPECT_EQ(sandbox.store.clips().first().text, QStringLiteral("https://example.com/xsel?q=1"));
 
     const QString image = sandbox.folder.file(QStringLiteral("orange.png"));
-    Applications::write(image, encoded(40, 30, "PNG"));
+    TempFolder::write(image, encoded(40, 30, "PNG"));
     copy({}, {QStringLiteral("-t"), QStringLiteral("image/png"), QStringLiteral("-i"), image});
     ASSERT_TRUE(waitUntil([&] { return sandbox.store.clips().size() == 3; }));
     const Clip picture = sandbox.store.clips().first();

@@ -16,9 +16,7 @@
 #include "platform/wayland/WaylandSession.h"
 #include "platform/wayland/WaylandWorkspace.h"
 #include "store/Prefs.h"
-
-#include <QDir>
-#include <QTemporaryDir>
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -138,20 +136,14 @@ TEST_F(WaylandClipboardTest, CopiesAreAttributedToTheWindowInFrontAndAnIgnoredOn
 struct InstalledApps {
     InstalledApps()
     {
-        const QString applications = folder.path() + QStringLiteral("/data/applications");
-        QDir().mkpath(applications);
-        write(applications + QStringLiteral("/org.keepassxc.KeePassXC.desktop"), "[Desktop Entry]\nType=Application\nName=KeePassXC\n");
-        write(applications + QStringLiteral("/org.example.paste_target.desktop"), "[Desktop Entry]\nType=Application\nName=架空の欄\n");
-        environment.set("XDG_DATA_HOME", folder.path() + QStringLiteral("/data"));
-        environment.set("XDG_DATA_DIRS", folder.path() + QStringLiteral("/none"));
+        TempFolder::write(folder.file(QStringLiteral("data/applications/org.keepassxc.KeePassXC.desktop")),
+            "[Desktop Entry]\nType=Application\nName=KeePassXC\n");
+        TempFolder::write(folder.file(QStringLiteral("data/applications/org.example.paste_target.desktop")),
+            "[Desktop Entry]\nType=Application\nName=架空の欄\n");
+        environment.set("XDG_DATA_HOME", folder.file(QStringLiteral("data")));
+        environment.set("XDG_DATA_DIRS", folder.file(QStringLiteral("none")));
     }
-    static void write(const QString& path, const QByteArray& text)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-    QTemporaryDir folder;
+    TempFolder folder;
     Environment environment;
 };
 
