@@ -28,5 +28,6 @@ public:
 private:
     Toplevels& toplevels_;
     Workspace& xwayland_;
+    // Matches the app ids the compositor reports to installed entries.
     DesktopEntries entries_;
 };
