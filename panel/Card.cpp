@@ -2,6 +2,7 @@
 // dragging out.
 #include "panel/Card.h"
 
+#include "platform/Representation.h"
 #include "platform/Workspace.h"
 
 #include <QApplication>
@@ -195,7 +196,7 @@ std::unique_ptr<QMimeData> Card::dragData() const
         const QStringList files = clip_.files();
         if (files.isEmpty())
             return nullptr;
-        data->setUrls({QUrl::fromLocalFile(files.first())});
+        data->setUrls({Representation::fileUrl(files.first())});
         break;
     }
     }

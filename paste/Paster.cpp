@@ -4,6 +4,7 @@
 #include "capture/ClipWriter.h"
 #include "capture/Watcher.h"
 #include "platform/Keyboard.h"
+#include "platform/Representation.h"
 #include "platform/Pasteboard.h"
 #include "platform/Workspace.h"
 #include "store/Store.h"
@@ -91,21 +92,37 @@ void Paster::putPrimary(const Clip& clip, const PasteMode& mode)
     if (!put(*primary_, clip, mode) || clip.kind != Kind::file)
         return;
     // A terminal reads text only: the paths, quoted for a shell and on one line,
-    // so that pasting them never runs anything.
+    // so that pasting them never runs anything. A path that cannot be is left out.
     QStringList quoted;
-    for (const QString& path : clip.files())
-        quoted.append(shellQuoted(path));
-    primary_->setString(quoted.join(QLatin1Char(' ')));
+    for (const QString& path : clip.files()) {
+        if (const std::optional<QString> word = shellQuoted(path))
+            quoted.append(*word);
+    }
+    if (!quoted.isEmpty())
+        primary_->setString(quoted.join(QLatin1Char(' ')));
 }
 
-QString Paster::shellQuoted(const QString& path)
+std::optional<QString> Paster::shellQuoted(const QString& path)
 {
+    // A name that is not UTF-8 cannot be written as text at all.
+    if (Representation::namedByUrl(path))
+        return std::nullopt;
+    if (std::any_of(path.cbegin(), path.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return std::nullopt;
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./,:@%+=-]+$"));
     if (plain.match(path).hasMatch())
         return path;
-    QString quoted = path;
-    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+    // Between single quotes fish reads \\ and \' as escapes where bash and zsh read
+    // every character as it is: quotes and backslashes go outside the quotes,
+    // escaped, which all three read as the character itself.
+    QString quoted = QStringLiteral("'");
+    for (const QChar c : path) {
+        if (c == QLatin1Char('\'') || c == QLatin1Char('\\'))
+            quoted += QStringLiteral("'\\") + c + QLatin1Char('\'');
+        else
+            quoted += c;
+    }
+    return quoted + QLatin1Char('\'');
 }
 
 bool Paster::put(Pasteboard& target, const Clip& clip, const PasteMode& mode)

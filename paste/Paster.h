@@ -46,8 +46,10 @@ public:
     // Shows the user why pasting directly cannot work here.
     std::function<void()> onPrompt;
 
-    // A path as one word of a shell command line.
-    static QString shellQuoted(const QString& path);
+    // A path as one word of a command line that bash, zsh and fish all read alike;
+    // none for a file named by its URL (its name is not text) and for a path with
+    // a control character, which a terminal would act on before a shell reads it.
+    static std::optional<QString> shellQuoted(const QString& path);
 
     Store& store() { return store_; }
     Keyboard& keyboard() { return keyboard_; }

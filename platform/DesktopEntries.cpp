@@ -155,18 +155,38 @@ const DesktopEntry* DesktopEntries::find(const QString& id)
     return entry(id);
 }
 
-const DesktopEntry* DesktopEntries::matchWindowClass(const QString& instance, const QString& windowClass)
+const DesktopEntry* DesktopEntries::match(const QStringList& names)
 {
     refresh();
-    for (const QString& name : {windowClass, instance}) {
+    for (const QString& name : names) {
         if (const auto it = byStartupClass_.constFind(name); !name.isEmpty() && it != byStartupClass_.cend())
             return entry(*it);
     }
-    for (const QString& name : {windowClass, instance}) {
+    for (const QString& name : names) {
         if (const auto it = byLowerName_.constFind(name.toLower()); !name.isEmpty() && it != byLowerName_.cend())
             return entry(*it);
     }
     return nullptr;
+}
+
+std::optional<AppIdentity> DesktopEntries::identify(const QStringList& declaredIds, const QStringList& names)
+{
+    const DesktopEntry* found = nullptr;
+    for (const QString& id : declaredIds) {
+        if (!id.isEmpty() && (found = find(id)))
+            break;
+    }
+    if (!found)
+        found = match(names);
+    if (found)
+        return AppIdentity{found->id, found->name};
+    for (const QStringList& ids : {names, declaredIds}) {
+        for (const QString& id : ids) {
+            if (!id.isEmpty())
+                return AppIdentity{id, id};
+        }
+    }
+    return std::nullopt;
 }
 
 const DesktopEntry* DesktopEntries::entry(const QString& id) const

@@ -3,6 +3,8 @@
 // changed, so that looking one up stays cheap.
 #pragma once
 
+#include "platform/Workspace.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
@@ -42,10 +44,17 @@ public:
     const DesktopEntry* find(const QString& id);
     // Every entry a user would launch from a menu: neither hidden nor NoDisplay, by id.
     QList<DesktopEntry> launchable();
-    // The application a window's WM_CLASS names: the entry whose StartupWMClass is
-    // the class (or the instance), else the one whose id, or the last dotted part
-    // of it, is the class or the instance regardless of case.
-    const DesktopEntry* matchWindowClass(const QString& instance, const QString& windowClass);
+    // The application a window's names point to (its WM_CLASS class and instance,
+    // or its Wayland app id), the first name first: the entry whose StartupWMClass
+    // is a name, else the one whose id, or the last dotted part of it, is a name
+    // regardless of case.
+    const DesktopEntry* match(const QStringList& names);
+    // The application a window belongs to. The ids the window declares (a toolkit's
+    // application id, a desktop file, a sandbox's id) count only when they name an
+    // installed entry, since toolkits also set ids that no entry has; then its names
+    // are matched. Without an entry, the first name as it stands, else the first
+    // declared id; none when the window gives neither.
+    std::optional<AppIdentity> identify(const QStringList& declaredIds, const QStringList& names);
 
 private:
     void refresh();

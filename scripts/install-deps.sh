@@ -16,6 +16,8 @@ packages=(
   # tests, sanitizers, fuzzing and benchmarks
   clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xclip xsel xdotool xterm x11-utils
+  # the shells whose reading of pasted file paths the tests check
+  zsh fish
   # a session bus of the tests' own, where desktop services are stood in for
   dbus-daemon
   # Wayland sessions: the program's windows run on Xwayland

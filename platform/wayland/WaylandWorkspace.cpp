@@ -19,11 +19,13 @@ WaylandWorkspace::WaylandWorkspace(Toplevels& toplevels, Workspace& xwayland)
 
 std::optional<AppIdentity> WaylandWorkspace::frontmost()
 {
-    // A Wayland window's app id is its desktop-entry id.
+    // A native window's app id is usually its desktop-entry id, but an Xwayland
+    // window's is its X11 class, and some toolkits use a bare program name: each
+    // is matched to an entry as an X11 window's class is.
     const std::optional<QString> id = toplevels_.activeAppId();
     if (!id)
         return std::nullopt;
-    return AppIdentity{*id, xwayland_.displayName(*id).value_or(*id)};
+    return entries_.identify({*id}, {*id});
 }
 
 bool WaylandWorkspace::frontIsSelf()

@@ -5,6 +5,7 @@
 // workspace's.
 #pragma once
 
+#include "platform/DesktopEntries.h"
 #include "platform/Workspace.h"
 
 class Toplevels;
@@ -27,4 +28,6 @@ public:
 private:
     Toplevels& toplevels_;
     Workspace& xwayland_;
+    // Matches the app ids the compositor reports to installed entries.
+    DesktopEntries entries_;
 };

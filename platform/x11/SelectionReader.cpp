@@ -105,7 +105,6 @@ XcbPtr<xcb_generic_event_t> SelectionReader::waitFor(
     bool (*wanted)(const xcb_generic_event_t*, const SelectionReader&), QDeadlineTimer deadline)
 {
     xcb_connection_t* c = xcb_->get();
-    const QDeadlineTimer piece(pieceTimeoutMs);
     for (;;) {
         while (auto event = xcbPtr(xcb_poll_for_event(c))) {
             if (noteChange(event.get())) {
@@ -117,7 +116,7 @@ XcbPtr<xcb_generic_event_t> SelectionReader::waitFor(
             if (wanted(event.get(), *this))
                 return event;
         }
-        const qint64 remaining = std::min(deadline, piece).remainingTime();
+        const qint64 remaining = deadline.remainingTime();
         if (xcb_connection_has_error(c) || remaining == 0)
             return xcbPtr<xcb_generic_event_t>(nullptr);
         pollfd socket{xcb_get_file_descriptor(c), POLLIN, 0};
@@ -145,7 +144,10 @@ std::optional<SelectionReader::Reply> SelectionReader::convert(const QString& ta
     xcb_connection_t* c = xcb_->get();
     target_ = xcb_->atom(target);
     // Pinned, the owner is asked for the copy it made at that time: an owner that
-    // follows the conventions refuses once it holds a later one.
+    // follows the conventions refuses once it holds a later one. Its answer is
+    // waited for until the deadline, not for a piece's time: an owner answers one
+    // request at a time, and other clients (text fields offering Paste) often ask
+    // it at every change, so ours may wait behind theirs.
     xcb_convert_selection(c, window_, clipboard_, target_, property_, pinned_ ? pinned_->time : XCB_CURRENT_TIME);
     xcb_flush(c);
 
@@ -183,6 +185,7 @@ std::optional<SelectionReader::Reply> SelectionReader::readIncrementally(QDeadli
 {
     Reply reply;
     for (;;) {
+        // Mid-transfer the owner serves this requestor alone: a pause this long is a stall.
         const auto event = waitFor(
             [](const xcb_generic_event_t* event, const SelectionReader& reader) {
                 if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
@@ -190,7 +193,7 @@ std::optional<SelectionReader::Reply> SelectionReader::readIncrementally(QDeadli
                 const auto* n = reinterpret_cast<const xcb_property_notify_event_t*>(event);
                 return n->window == reader.window_ && n->atom == reader.property_ && n->state == XCB_PROPERTY_NEW_VALUE;
             },
-            deadline);
+            std::min(deadline, QDeadlineTimer(pieceTimeoutMs)));
         if (!event) {
             reset();
             return std::nullopt;

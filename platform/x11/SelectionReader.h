@@ -26,7 +26,9 @@ public:
         bool operator==(const Change&) const = default;
     };
 
-    // Each wait for the owner (its answer, or the next INCR piece) ends after this long.
+    // Each wait for the next INCR piece ends after this long. The answer to a
+    // request is waited for until the read's deadline, since the owner may be
+    // answering other clients first.
     static constexpr int pieceTimeoutMs = 3000;
 
     // The owner's targets (TARGETS), by name; empty when it has none or did not answer.

@@ -142,11 +142,7 @@ X11Workspace::Window X11Workspace::describe(xcb_window_t window)
     const auto wmClass = xcb_.requestProperty(window, XCB_ATOM_WM_CLASS, maxPropertyBytes);
 
     Window described;
-    QString id = text(xcb_.propertyReply(gtk));
-    if (id.isEmpty())
-        id = desktopId(text(xcb_.propertyReply(kde)));
-    else
-        xcb_discard_reply(xcb_.get(), kde.sequence);
+    QStringList declared{text(xcb_.propertyReply(gtk)), desktopId(text(xcb_.propertyReply(kde)))};
     described.pid = cardinal(xcb_.propertyReply(pid));
     // Instance and class, each ended by a NUL.
     const std::optional<Xcb::Property> classes = xcb_.propertyReply(wmClass);
@@ -154,23 +150,12 @@ X11Workspace::Window X11Workspace::describe(xcb_window_t window)
     const QString instance = QString::fromLocal8Bit(parts.value(0));
     const QString windowClass = QString::fromLocal8Bit(parts.value(1));
 
-    if (id.isEmpty() && described.pid != 0) {
+    if (described.pid != 0) {
         QFile info(QStringLiteral("/proc/%1/root/.flatpak-info").arg(described.pid));
         if (info.open(QIODevice::ReadOnly))
-            id = DesktopEntries::flatpakId(info.read(maxPropertyBytes));
+            declared.append(DesktopEntries::flatpakId(info.read(maxPropertyBytes)));
     }
-    if (id.isEmpty()) {
-        if (const DesktopEntry* entry = entries_.matchWindowClass(instance, windowClass))
-            id = entry->id;
-    }
-    const QString fallback = windowClass.isEmpty() ? instance : windowClass;
-    if (id.isEmpty())
-        id = fallback;
-    if (id.isEmpty())
-        return described;
-
-    const DesktopEntry* entry = entries_.find(id);
-    described.app = AppIdentity{id, entry ? entry->name : fallback.isEmpty() ? id : fallback};
+    described.app = entries_.identify(declared, {windowClass, instance});
     return described;
 }
 

@@ -1,25 +1,14 @@
 // Installed applications from desktop entries: localised names, the XDG folder
-// order, and naming the application of a window from its WM_CLASS.
+// order, and naming the application of a window from its ids, WM_CLASS or app id.
 #include "Environment.h"
 
 #include "support/TempFolder.h"
 
 #include "platform/DesktopEntries.h"
 
-#include <QDir>
-#include <QFile>
-
 #include <gtest/gtest.h>
 
 namespace {
-
-void write(const QString& path, const QByteArray& text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
 
 TEST(DesktopEntriesTest, LocaleKeysFromTheMessageLocale)
 {
@@ -83,16 +72,16 @@ TEST(DesktopEntriesTest, FindsApplicationsAndWindowClassesOnTheDataPath)
     environment.set("XDG_DATA_DIRS", system);
     environment.set("LC_ALL", QStringLiteral("ja_JP.UTF-8"));
 
-    write(home + QStringLiteral("/applications/org.keepassxc.KeePassXC.desktop"),
+    TempFolder::write(home + QStringLiteral("/applications/org.keepassxc.KeePassXC.desktop"),
         "[Desktop Entry]\nType=Application\nName=KeePassXC\nStartupWMClass=keepassxc\n");
-    write(home + QStringLiteral("/applications/vendor/editor.desktop"),
+    TempFolder::write(home + QStringLiteral("/applications/vendor/editor.desktop"),
         "[Desktop Entry]\nType=Application\nName=Editor\nStartupWMClass=FakeEdit\n");
-    write(home + QStringLiteral("/applications/org.example.Gone.desktop"), "[Desktop Entry]\nHidden=true\n");
-    write(system + QStringLiteral("/applications/org.example.Gone.desktop"), "[Desktop Entry]\nType=Application\nName=Gone\n");
-    write(system + QStringLiteral("/applications/org.example.Viewer.desktop"),
+    TempFolder::write(home + QStringLiteral("/applications/org.example.Gone.desktop"), "[Desktop Entry]\nHidden=true\n");
+    TempFolder::write(system + QStringLiteral("/applications/org.example.Gone.desktop"), "[Desktop Entry]\nType=Application\nName=Gone\n");
+    TempFolder::write(system + QStringLiteral("/applications/org.example.Viewer.desktop"),
         "[Desktop Entry]\nType=Application\nName=Viewer\nName[ja]=ビューア\nIcon=viewer\n");
-    write(system + QStringLiteral("/applications/vendor-editor.desktop"), "[Desktop Entry]\nType=Application\nName=Shadowed\n");
-    write(system + QStringLiteral("/applications/kcm_compositing.desktop"),
+    TempFolder::write(system + QStringLiteral("/applications/vendor-editor.desktop"), "[Desktop Entry]\nType=Application\nName=Shadowed\n");
+    TempFolder::write(system + QStringLiteral("/applications/kcm_compositing.desktop"),
         "[Desktop Entry]\nType=Application\nName=Compositor\nNoDisplay=true\n");
 
     DesktopEntries entries;
@@ -124,11 +113,63 @@ TEST(DesktopEntriesTest, FindsApplicationsAndWindowClassesOnTheDataPath)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.windowClass);
-        const DesktopEntry* entry = entries.matchWindowClass(QString::fromLatin1(c.instance), QString::fromLatin1(c.windowClass));
+        const DesktopEntry* entry = entries.match({QString::fromLatin1(c.windowClass), QString::fromLatin1(c.instance)});
         ASSERT_EQ(entry != nullptr, c.id != nullptr);
         if (entry) {
             EXPECT_EQ(entry->id, QString::fromLatin1(c.id));
         }
+    }
+}
+
+TEST(DesktopEntriesTest, OneWindowGetsTheEntryItsIdsOrNamesPointTo)
+{
+    TempFolder folder;
+    const QString system = folder.file(QStringLiteral("system"));
+    Environment environment;
+    environment.set("XDG_DATA_HOME", folder.file(QStringLiteral("home")));
+    environment.set("XDG_DATA_DIRS", system);
+    environment.set("LC_ALL", QStringLiteral("C.UTF-8"));
+    TempFolder::write(system + QStringLiteral("/applications/libreoffice-writer.desktop"),
+        "[Desktop Entry]\nType=Application\nName=LibreOffice Writer\nIcon=libreoffice-writer\nStartupWMClass=libreoffice-writer\n");
+    TempFolder::write(system + QStringLiteral("/applications/org.keepassxc.KeePassXC.desktop"),
+        "[Desktop Entry]\nType=Application\nName=KeePassXC\nIcon=keepassxc\n");
+    TempFolder::write(system + QStringLiteral("/applications/org.xfce.mousepad.desktop"),
+        "[Desktop Entry]\nType=Application\nName=Mousepad\nIcon=org.xfce.mousepad\n");
+    TempFolder::write(system + QStringLiteral("/applications/org.gnome.TextEditor.desktop"),
+        "[Desktop Entry]\nType=Application\nName=Text Editor\n");
+
+    struct Case {
+        const char* rule;
+        QStringList declared;  // the ids a window declares, most telling first
+        QStringList names;  // WM_CLASS class and instance, or a Wayland app id
+        std::optional<AppIdentity> identity;
+    };
+    const auto app = [](const char* id, const char* name) { return AppIdentity{QString::fromUtf8(id), QString::fromUtf8(name)}; };
+    const QList<Case> cases = {
+        {"a declared id that names no entry falls through to the class",
+            {QStringLiteral("org.libreoffice"), QString()}, {QStringLiteral("libreoffice-writer"), QStringLiteral("libreoffice")},
+            app("libreoffice-writer", "LibreOffice Writer")},
+        {"a declared id that names an entry wins over the class",
+            {QStringLiteral("org.gnome.TextEditor")}, {QStringLiteral("libreoffice-writer")}, app("org.gnome.TextEditor", "Text Editor")},
+        {"a later declared id is tried when the first names nothing",
+            {QStringLiteral("org.libreoffice"), QStringLiteral("org.xfce.mousepad")}, {QStringLiteral("Soffice")},
+            app("org.xfce.mousepad", "Mousepad")},
+        {"an Xwayland class matches the last dotted part regardless of case",
+            {QStringLiteral("KeePassXC")}, {QStringLiteral("KeePassXC")}, app("org.keepassxc.KeePassXC", "KeePassXC")},
+        {"a bare Wayland app id matches the last dotted part",
+            {QStringLiteral("mousepad")}, {QStringLiteral("mousepad")}, app("org.xfce.mousepad", "Mousepad")},
+        {"a Wayland app id that is an entry id", {QStringLiteral("org.xfce.mousepad")}, {QStringLiteral("org.xfce.mousepad")},
+            app("org.xfce.mousepad", "Mousepad")},
+        {"without an entry the class stands as it is", {QStringLiteral("org.libreoffice")},
+            {QStringLiteral("Soffice"), QStringLiteral("soffice")}, app("Soffice", "Soffice")},
+        {"without an entry or a class the declared id stands", {QStringLiteral("org.example.Unknown")}, {QString(), QString()},
+            app("org.example.Unknown", "org.example.Unknown")},
+        {"a window that gives nothing has no identity", {QString()}, {QString(), QString()}, std::nullopt},
+    };
+    DesktopEntries entries;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(entries.identify(c.declared, c.names), c.identity);
     }
 }
 

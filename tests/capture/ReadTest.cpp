@@ -278,6 +278,8 @@ TEST_F(ReadTest, FileListsAreRefusedWhenTheyCouldNameOtherPaths)
         {"another host", "file://example.com/tmp/a.txt\r\n"},
         {"relative", "file:tmp/a.txt\r\n"},
         {"one bad among good ones", "file:///tmp/a.txt\r\nfile://example.com/b\r\n"},
+        {"a NUL byte inside a line", QByteArrayLiteral("file:///tmp/a\0b.txt\r\n")},
+        {"a NUL byte between lines", QByteArrayLiteral("file:///tmp/a.txt\0\r\nfile:///tmp/b.txt\r\n")},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.name);
@@ -287,6 +289,43 @@ TEST_F(ReadTest, FileListsAreRefusedWhenTheyCouldNameOtherPaths)
     const std::optional<Captured> local = readCopy({.uriList = "file://localhost/tmp/a.txt\r\n"});
     ASSERT_TRUE(local);
     EXPECT_EQ(local->text, QStringLiteral("/tmp/a.txt"));
+}
+
+TEST_F(ReadTest, NulBytesAndLineBreaksAtTheEndEndTheFileList)
+{
+    struct Case {
+        const char* name;
+        QByteArray uriList;
+        QString paths;
+    };
+    const QList<Case> cases = {
+        {"a NUL after the last URL", QByteArrayLiteral("file:///tmp/a.txt\0"), QStringLiteral("/tmp/a.txt")},
+        {"a NUL after the last line break", QByteArrayLiteral("file:///tmp/a.txt\r\nfile:///tmp/b.txt\r\n\0"),
+            QStringLiteral("/tmp/a.txt\n/tmp/b.txt")},
+        {"several NUL bytes", QByteArrayLiteral("file:///tmp/a.txt\n\0\0\0"), QStringLiteral("/tmp/a.txt")},
+        {"a line feed alone", "file:///tmp/a.txt\n", QStringLiteral("/tmp/a.txt")},
+        {"no line break", "file:///tmp/a.txt", QStringLiteral("/tmp/a.txt")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<Captured> captured = readCopy({.uriList = c.uriList});
+        ASSERT_TRUE(captured);
+        EXPECT_EQ(captured->kind, Kind::file);
+        EXPECT_EQ(captured->text, c.paths);
+    }
+}
+
+TEST_F(ReadTest, FileNamesThatAreNotUtf8KeepTheirBytesInTheirUrls)
+{
+    const QByteArray list = "file:///tmp/caf%E9%20menu.txt\r\nfile://localhost/tmp/%E6%9E%B6%E7%A9%BA.txt\r\n";
+    const std::optional<Captured> captured = readCopy({.uriList = list});
+    ASSERT_TRUE(captured);
+    EXPECT_EQ(captured->kind, Kind::file);
+    EXPECT_EQ(captured->text, QStringLiteral("file:///tmp/caf%E9%20menu.txt\n/tmp/架空.txt"));
+    EXPECT_EQ(Representation::uriList(captured->text.split(QLatin1Char('\n'))),
+        QByteArray("file:///tmp/caf%E9%20menu.txt\r\nfile:///tmp/%E6%9E%B6%E7%A9%BA.txt\r\n"));
+    // A path, even one that looks like a URL inside, is never taken for one.
+    EXPECT_EQ(Representation::uriList({QStringLiteral("/tmp/file:x")}), QByteArray("file:///tmp/file:x\r\n"));
 }
 
 TEST_F(ReadTest, FileListsHaveTheTextLimit)

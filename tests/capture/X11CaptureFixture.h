@@ -5,6 +5,7 @@
 #include "Environment.h"
 #include "Sandbox.h"
 
+#include "support/TempFolder.h"
 #include "support/Wait.h"
 
 #include "capture/Restorer.h"
@@ -12,7 +13,6 @@
 #include "platform/x11/X11Pasteboard.h"
 #include "platform/x11/X11Workspace.h"
 
-#include <QDir>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -27,19 +27,14 @@ struct Applications {
     Applications(const QString& root)
     {
         const QString folder = root + QStringLiteral("/data/applications");
-        QDir().mkpath(folder);
-        write(folder + QStringLiteral("/org.example.Editor.desktop"),
+        TempFolder::write(folder + QStringLiteral("/org.example.Editor.desktop"),
             "[Desktop Entry]\nType=Application\nName=架空エディタ\nStartupWMClass=HanepoTestEditor\n");
-        write(folder + QStringLiteral("/org.keepassxc.KeePassXC.desktop"),
+        TempFolder::write(folder + QStringLiteral("/org.keepassxc.KeePassXC.desktop"),
             "[Desktop Entry]\nType=Application\nName=KeePassXC\nStartupWMClass=HanepoTestVault\n");
+        TempFolder::write(folder + QStringLiteral("/libreoffice-writer.desktop"),
+            "[Desktop Entry]\nType=Application\nName=LibreOffice Writer\nStartupWMClass=libreoffice-writer\n");
         environment.set("XDG_DATA_HOME", root + QStringLiteral("/data"));
         environment.set("XDG_DATA_DIRS", root + QStringLiteral("/none"));
-    }
-    static void write(const QString& path, const QByteArray& text)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
     }
     Environment environment;
 };

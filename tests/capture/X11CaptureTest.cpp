@@ -10,6 +10,9 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 TEST_F(X11CaptureTest, CopiesFromRealClientsAreRecorded)
@@ -24,7 +27,7 @@ TEST_F(X11CaptureTest, CopiesFromRealClientsAreRecorded)
     EXPECT_EQ(sandbox.store.clips().first().text, QStringLiteral("https://example.com/xsel?q=1"));
 
     const QString image = sandbox.folder.file(QStringLiteral("orange.png"));
-    Applications::write(image, encoded(40, 30, "PNG"));
+    TempFolder::write(image, encoded(40, 30, "PNG"));
     copy({}, {QStringLiteral("-t"), QStringLiteral("image/png"), QStringLiteral("-i"), image});
     ASSERT_TRUE(waitUntil([&] { return sandbox.store.clips().size() == 3; }));
     const Clip picture = sandbox.store.clips().first();
@@ -43,6 +46,47 @@ TEST_F(X11CaptureTest, CopiesFromRealClientsAreRecorded)
     run(QStringLiteral("xsel"), {QStringLiteral("--clipboard"), QStringLiteral("--input")}, large);
     ASSERT_TRUE(waitUntil([&] { return sandbox.store.clips().size() == 5; }));
     EXPECT_EQ(sandbox.store.clips().first().text.toString().size(), large.size());
+}
+
+TEST_F(X11CaptureTest, AFileListEndedByANulAsFileManagersSendItIsRecorded)
+{
+    watcher.start();
+    // URLs a line feed apart, and the C string's NUL sent with them.
+    copy(QByteArrayLiteral("file:///tmp/%E6%9E%B6%E7%A9%BA.txt\nfile:///tmp/b.txt\0"),
+        {QStringLiteral("-t"), QStringLiteral("text/uri-list")});
+    ASSERT_TRUE(waitUntil([&] { return !sandbox.store.clips().isEmpty(); }));
+    EXPECT_EQ(sandbox.store.clips().first().kind, Kind::file);
+    EXPECT_EQ(sandbox.store.clips().first().text, QStringLiteral("/tmp/架空.txt\n/tmp/b.txt"));
+
+    // A NUL inside the list still refuses it.
+    const qint64 before = pb.changeCount();
+    copy(QByteArrayLiteral("file:///tmp/a.txt\0\r\nfile:///tmp/b.txt\r\n"), {QStringLiteral("-t"), QStringLiteral("text/uri-list")});
+    settle(before);
+    EXPECT_EQ(sandbox.store.clips().size(), 1);
+}
+
+TEST_F(X11CaptureTest, AFileWhoseNameIsNotUtf8IsPastedBackByItsOwnBytes)
+{
+    // A name from an old disk: Latin-1 "café", whose é is the lone byte 0xE9.
+    const QByteArray folder = QFile::encodeName(sandbox.folder.path());
+    const QByteArray path = folder + "/caf\xE9 menu.txt";
+    const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const QByteArray url = "file://" + path.toPercentEncoding("/");
+
+    watcher.start();
+    copy(url + "\r\n", {QStringLiteral("-t"), QStringLiteral("text/uri-list")});
+    ASSERT_TRUE(waitUntil([&] { return !sandbox.store.clips().isEmpty(); }));
+    const Clip clip = sandbox.store.clips().first();
+    EXPECT_EQ(clip.kind, Kind::file);
+    EXPECT_EQ(clip.files(), QStringList{QString::fromLatin1(url)});
+
+    ClipWriter::write(pb, sandbox.store, clip);
+    watcher.ownCounts.insert(pb.changeCount());
+    const QByteArray pasted = paste(QStringLiteral("text/uri-list"));
+    EXPECT_EQ(pasted, url + "\r\n");
+    EXPECT_EQ(::access(QByteArray::fromPercentEncoding(pasted.trimmed().mid(int(qstrlen("file://")))).constData(), F_OK), 0);
 }
 
 TEST_F(X11CaptureTest, HtmlIsKeptAsTheRichPartAndOfferedBack)
@@ -108,6 +152,34 @@ TEST_F(X11CaptureTest, CopiesWhileAnIgnoredApplicationIsInFrontAreNotRecorded)
     copy("エディタから");
     ASSERT_TRUE(waitUntil([&] { return !sandbox.store.clips().isEmpty(); }));
     EXPECT_EQ(sandbox.texts(), QStringList{QStringLiteral("エディタから")});
+}
+
+TEST_F(X11CaptureTest, AToolkitIdThatNamesNoEntryGivesWayToTheWindowClass)
+{
+    // A word processor's windows declare a toolkit id that no desktop entry has;
+    // the entry their class names is theirs, so ignoring it stops their copies.
+    const QString writerId = QStringLiteral("libreoffice-writer");
+    openWindow(writerId, writerId);
+    const WindowHandle writer = workspace.activeWindow();
+    run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(writer), QStringLiteral("-f"),
+                                     QStringLiteral("_GTK_APPLICATION_ID"), QStringLiteral("8u"), QStringLiteral("-set"),
+                                     QStringLiteral("_GTK_APPLICATION_ID"), QStringLiteral("org.libreoffice")});
+    // Described afresh when it comes to the front again.
+    openWindow(QStringLiteral("HanepoTestEditor"), editorId);
+    workspace.activate(writer);
+    ASSERT_TRUE(waitUntil([&] { return workspace.activeWindow() == writer; }));
+    EXPECT_EQ(workspace.frontmost(), (AppIdentity{writerId, QStringLiteral("LibreOffice Writer")}));
+
+    watcher.start();
+    copy("文書から");
+    ASSERT_TRUE(waitUntil([&] { return !sandbox.store.clips().isEmpty(); }));
+    EXPECT_EQ(sandbox.store.clips().first().app, writerId);
+
+    Prefs::setIgnored({writerId});
+    const qint64 before = pb.changeCount();
+    copy("無視される文書から");
+    settle(before);
+    EXPECT_EQ(sandbox.texts(), QStringList{QStringLiteral("文書から")});
 }
 
 TEST_F(X11CaptureTest, WindowsAreActivatedThroughTheWindowManager)

@@ -68,6 +68,17 @@ TEST_F(X11RaceTest, SlowOwnersAreWaitedForWhileTheyMakeProgress)
     EXPECT_EQ(sandbox.store.clips().first().width, 600);
 }
 
+TEST_F(X11RaceTest, ASlowOwnerServingAnotherClientFirstIsStillRecorded)
+{
+    watcher.start();
+    // An owner answers one request at a time; text fields ask it for its types at
+    // every change to offer Paste, so ours may wait behind theirs.
+    start(fakeOwner, {QStringLiteral("--delay=1500"), QStringLiteral("UTF8_STRING=順番待ち")}, true);
+    for (const QString& target : {QStringLiteral("TARGETS"), QStringLiteral("UTF8_STRING")})
+        start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), target});
+    EXPECT_TRUE(waitUntil([&] { return sandbox.texts() == QStringList{QStringLiteral("順番待ち")}; }, PinnedSelection::backgroundBudgetMs));
+}
+
 TEST_F(X11RaceTest, AnOwnerThatStallsAndRetakesNeverHoldsUpTheNextCopy)
 {
     watcher.start();

@@ -311,6 +311,11 @@ TEST_F(MenuTest, DraggingACardCarriesItsContent)
     lost.kind = Kind::file;
     card.setClip(lost, std::nullopt, std::nullopt, std::nullopt, 0);
     EXPECT_FALSE(card.dragData());
+
+    // A name that is not UTF-8 goes by its URL, byte for byte.
+    const Clip oldDisk = fixture.add(PanelFixture::captured(Kind::file, QStringLiteral("file:///tmp/caf%E9.txt")));
+    card.setClip(oldDisk, std::nullopt, std::nullopt, std::nullopt, 0);
+    EXPECT_EQ(card.dragData()->urls().value(0).toEncoded(), QByteArray("file:///tmp/caf%E9.txt"));
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 #include "PasteFixture.h"
 #include "Wait.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 
@@ -121,6 +124,61 @@ TEST_F(PasteFixture, KeystrokeWaitsForAnotherApplicationAndFillsBothSelections)
     ASSERT_TRUE(waitUntil([&] { return keyboard.posted == 1; }));
     EXPECT_EQ(pb.text, QStringLiteral("貼る"));
     EXPECT_EQ(primary.text, QStringLiteral("貼る"));
+}
+
+TEST_F(PasteFixture, FilePathsOnThePrimarySelectionAreOneWordEachInEveryShell)
+{
+    const QStringList names = {
+        QStringLiteral("/tmp/plain-name_1.txt"),
+        QStringLiteral("/tmp/x\\"),
+        QStringLiteral("/tmp/ ; touch PWNED ; #"),
+        QStringLiteral("/tmp/it's here"),
+        QStringLiteral("/tmp/a\\'b\\\\"),
+        QStringLiteral("/tmp/$(touch PWNED)`touch PWNED`"),
+        QStringLiteral("/tmp/*{a,b}~%self\"q\"!$HOME"),
+        QStringLiteral("/tmp/架空の 見積もり.txt"),
+    };
+    Captured files = captured(Kind::file, names.join(QLatin1Char('\n')));
+    paster.paste(store.add(files), PasteMode::normal());
+    ASSERT_TRUE(primary.text);
+    const QString line = *primary.text;
+
+    // Each shell as a terminal user runs it, reading the pasted line as arguments.
+    const QList<QStringList> shells = {
+        {QStringLiteral("bash"), QStringLiteral("--norc"), QStringLiteral("-c")},
+        {QStringLiteral("zsh"), QStringLiteral("-f"), QStringLiteral("-c")},
+        {QStringLiteral("fish"), QStringLiteral("--no-config"), QStringLiteral("-c")},
+    };
+    for (const QStringList& shell : shells) {
+        SCOPED_TRACE(shell.first().toStdString());
+        if (QStandardPaths::findExecutable(shell.first()).isEmpty()) {
+            ADD_FAILURE() << "not installed (scripts/install-deps.sh installs it)";
+            continue;
+        }
+        TempFolder folder;
+        QProcess process;
+        process.setWorkingDirectory(folder.path());
+        process.start(shell.first(), shell.mid(1) << QStringLiteral("printf '%s\\n' ") + line);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()), names.join(QLatin1Char('\n')) + QLatin1Char('\n'))
+            << line.toStdString();
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    }
+}
+
+TEST_F(PasteFixture, PathsThatCannotBeTypedSafelyAreLeftOffThePrimarySelection)
+{
+    // The end of a bracketed paste and a carriage return: the terminal would run the line.
+    Captured files = captured(Kind::file, QStringLiteral("/tmp/a\x1b[201~b\r\n/tmp/kept"));
+    paster.paste(store.add(files), PasteMode::normal());
+    EXPECT_EQ(primary.text, QStringLiteral("/tmp/kept"));
+
+    paster.paste(store.add(captured(Kind::file, QStringLiteral("/tmp/tab\there"))), PasteMode::normal());
+    EXPECT_FALSE(primary.text);
+
+    // A name that is not UTF-8 cannot be text at all.
+    paster.paste(store.add(captured(Kind::file, QStringLiteral("file:///tmp/caf%E9\n/tmp/kept"))), PasteMode::normal());
+    EXPECT_EQ(primary.text, QStringLiteral("/tmp/kept"));
 }
 
 TEST_F(PasteFixture, NoKeystrokeWhenThisProgramStaysInFront)

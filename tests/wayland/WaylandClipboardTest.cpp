@@ -4,6 +4,7 @@
 // reaches a Wayland-native text field.
 #include "WaylandDesktop.h"
 
+#include "capture/Environment.h"
 #include "capture/Restorer.h"
 #include "capture/Sandbox.h"
 #include "capture/Watcher.h"
@@ -15,6 +16,7 @@
 #include "platform/wayland/WaylandSession.h"
 #include "platform/wayland/WaylandWorkspace.h"
 #include "store/Prefs.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -151,6 +153,54 @@ TEST_F(WaylandClipboardTest, CopiesAreAttributedToTheWindowInFrontAndAnIgnoredOn
     wlCopy(QStringLiteral("架空の次の写し"));
     ASSERT_TRUE(recorded(QStringLiteral("架空の次の写し")));
     EXPECT_FALSE(sandbox.texts().contains(QStringLiteral("架空の無視される写し")));
+}
+
+// Installed applications of the test's own, in place before the workspace first looks.
+struct InstalledApps {
+    InstalledApps()
+    {
+        TempFolder::write(folder.file(QStringLiteral("data/applications/org.keepassxc.KeePassXC.desktop")),
+            "[Desktop Entry]\nType=Application\nName=KeePassXC\n");
+        TempFolder::write(folder.file(QStringLiteral("data/applications/org.example.paste_target.desktop")),
+            "[Desktop Entry]\nType=Application\nName=架空の欄\n");
+        environment.set("XDG_DATA_HOME", folder.file(QStringLiteral("data")));
+        environment.set("XDG_DATA_DIRS", folder.file(QStringLiteral("none")));
+    }
+    TempFolder folder;
+    Environment environment;
+};
+
+class WaylandAppIdTest : protected InstalledApps, public WaylandClipboardTest {};
+
+TEST_F(WaylandAppIdTest, XwaylandClassesAndBareAppIdsAreMatchedToDesktopEntries)
+{
+    // A native window whose app id is its program's name: the entry ending in it.
+    {
+        const NativeField field;
+        ASSERT_TRUE(waitUntil([&] { return workspace.frontmost().has_value(); }));
+        EXPECT_EQ(workspace.frontmost(), (AppIdentity{QStringLiteral("org.example.paste_target"), QStringLiteral("架空の欄")}));
+    }
+
+    // A password manager through Xwayland: the compositor names it by its X11 class,
+    // and its entry is on the default ignored list.
+    QProcess vault;
+    vault.start(QStringLiteral("xterm"), {QStringLiteral("-class"), QStringLiteral("KeePassXC"), QStringLiteral("-e"),
+                                             QStringLiteral("sleep"), QStringLiteral("600")});
+    ASSERT_TRUE(waitUntil([&] {
+        return workspace.frontmost() && workspace.frontmost()->id == QStringLiteral("org.keepassxc.KeePassXC");
+    }));
+    EXPECT_EQ(workspace.frontmost()->name, QStringLiteral("KeePassXC"));
+    const qint64 before = clipboard.changeCount();
+    wlCopy(QStringLiteral("架空のパスワード"));
+    ASSERT_TRUE(waitUntil([&] { return clipboard.changeCount() > before && watcher.reading() == 0; }));
+    vault.kill();
+    vault.waitForFinished(5000);
+    ASSERT_TRUE(waitUntil([&] { return !workspace.frontmost() || workspace.frontmost()->id != QStringLiteral("org.keepassxc.KeePassXC"); }));
+    // A copy seen right after an ignored application was in front may be its own.
+    watcher.tick();
+    wlCopy(QStringLiteral("架空の次の写し"));
+    ASSERT_TRUE(recorded(QStringLiteral("架空の次の写し")));
+    EXPECT_FALSE(sandbox.texts().contains(QStringLiteral("架空のパスワード")));
 }
 
 TEST_F(WaylandClipboardTest, AWindowThatLostTheFrontIsActivatedAgain)
