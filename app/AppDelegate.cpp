@@ -20,6 +20,7 @@
 #include "platform/SwayWindows.h"
 #include "platform/QtSelection.h"
 #include "platform/Symbols.h"
+#include "settings/ClearAlert.h"
 #include "settings/PasteboardAccess.h"
 #include "settings/PermissionHelp.h"
 #include "settings/SettingsWindow.h"
@@ -30,7 +31,6 @@
 #include <QCursor>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -238,13 +238,9 @@ void AppDelegate::refreshStatus()
 
 void AppDelegate::confirmClear()
 {
-    QMessageBox alert(QMessageBox::Warning, displayName, QStringLiteral("履歴を全部消す"));
-    alert.setInformativeText(QStringLiteral("ピンボードは残ります。元に戻せません。"));
-    QPushButton* erase = alert.addButton(QStringLiteral("消す"), QMessageBox::DestructiveRole);
-    alert.addButton(QStringLiteral("やめる"), QMessageBox::RejectRole);
-    alert.setDefaultButton(erase);
+    ClearAlert alert;
     alert.exec();
-    if (alert.clickedButton() == erase)
+    if (alert.erases())
         store_.clearHistory();
 }
 

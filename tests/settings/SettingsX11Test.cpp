@@ -1,15 +1,18 @@
 // The settings window and the status report on a real X server: a shortcut
-// another client holds is marked, and trust follows the display's XTEST.
+// another client holds is marked, erasing the history takes its own click, and
+// trust follows the display's XTEST.
 #include "SettingsFixture.h"
 #include "keys/HotKeyHolder.h"
 #include "keys/HotKeys.h"
 #include "keys/ShortcutField.h"
 #include "keys/Shortcuts.h"
+#include "settings/ClearAlert.h"
 #include "settings/SettingsWindow.h"
 #include "settings/StatusReport.h"
 #include "settings/SymbolLabel.h"
 #include "support/Wait.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QProcess>
 
@@ -65,6 +68,32 @@ TEST(SettingsX11, aShortcutAnotherClientHoldsIsMarkedUntilAFreeOneIsRecorded)
     EXPECT_TRUE(waitUntil([&] { return !warning->isVisible(); }));
     EXPECT_EQ(field->text(), u"Ctrl+Alt+K"_s);
     HotKeys::suspend();
+}
+
+TEST(SettingsX11, returnAndEscapeCancelErasingTheHistoryAndEraseTakesItsOwnClick)
+{
+    for (const QString& key : {u"Return"_s, u"KP_Enter"_s, u"space"_s, u"Escape"_s}) {
+        SCOPED_TRACE(key.toStdString());
+        ClearAlert alert;
+        alert.open();
+        ASSERT_TRUE(waitUntil([&] { return alert.isActiveWindow(); }));
+        press(key);
+        EXPECT_TRUE(waitUntil([&] { return !alert.isVisible(); }));
+        EXPECT_FALSE(alert.erases());
+    }
+
+    ClearAlert alert;
+    alert.open();
+    ASSERT_TRUE(waitUntil([&] { return alert.isActiveWindow(); }));
+    const QList<QAbstractButton*> buttons = alert.buttons();
+    const auto erase = std::find_if(buttons.cbegin(), buttons.cend(), [](const QAbstractButton* b) { return b->text() == u"消す"_s; });
+    ASSERT_NE(erase, buttons.cend());
+    const QPoint at = (*erase)->mapToGlobal((*erase)->rect().center());
+    ASSERT_EQ(QProcess::execute(u"xdotool"_s,
+                  {u"mousemove"_s, QString::number(at.x()), QString::number(at.y()), u"click"_s, u"1"_s}),
+        0);
+    EXPECT_TRUE(waitUntil([&] { return !alert.isVisible(); }));
+    EXPECT_TRUE(alert.erases());
 }
 
 TEST(SettingsX11, anX11DisplayWithXtestIsTrusted)
