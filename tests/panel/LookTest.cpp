@@ -2,6 +2,7 @@
 #include "support/TempFolder.h"
 
 #include "panel/Card.h"
+#include "panel/Thumbnails.h"
 #include "platform/Fonts.h"
 #include "platform/MemoryWorkspace.h"
 
@@ -27,11 +28,11 @@ TEST(ThumbTest, ShrinksToAtMost480PixelsAndCaches)
         QImage image(c.size, QImage::Format_RGB32);
         image.fill(Qt::darkCyan);
         ASSERT_TRUE(image.save(path));
-        const std::optional<QImage> thumb = Card::thumb(path);
+        const std::optional<QImage> thumb = Thumbnails::shared().now(path);
         ASSERT_TRUE(thumb);
         EXPECT_EQ(thumb->size(), c.thumb);
         ASSERT_TRUE(QFile::remove(path));
-        EXPECT_TRUE(Card::thumb(path)) << "served from the cache";
+        EXPECT_TRUE(Thumbnails::shared().now(path)) << "served from the cache";
     }
 }
 
@@ -57,7 +58,7 @@ TEST(ThumbTest, GivesNothingForAMissingDamagedOrHugeImage)
     junk.close();
 
     for (const QString& name : {QStringLiteral("bomb.png"), QStringLiteral("junk.png"), QStringLiteral("missing.png")})
-        EXPECT_FALSE(Card::thumb(folder.file(name))) << name.toStdString();
+        EXPECT_FALSE(Thumbnails::decode(folder.file(name))) << name.toStdString();
 }
 
 // A card showing a text, for a look at what it paints.
