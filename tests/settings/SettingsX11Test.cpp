@@ -1,6 +1,6 @@
 // The settings window and the status report on a real X server: a shortcut
-// another client holds is marked, erasing the history takes its own click, and
-// trust follows the display's XTEST.
+// another client holds is marked, erasing the history takes its own click, the
+// no-tray note goes when a tray appears, and trust follows the display's XTEST.
 #include "SettingsFixture.h"
 #include "keys/HotKeyHolder.h"
 #include "keys/HotKeys.h"
@@ -10,10 +10,12 @@
 #include "settings/SettingsWindow.h"
 #include "settings/StatusReport.h"
 #include "settings/SymbolLabel.h"
+#include "support/TrayOwner.h"
 #include "support/Wait.h"
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QMenu>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -94,6 +96,23 @@ TEST(SettingsX11, returnAndEscapeCancelErasingTheHistoryAndEraseTakesItsOwnClick
         0);
     EXPECT_TRUE(waitUntil([&] { return !alert.isVisible(); }));
     EXPECT_TRUE(alert.erases());
+}
+
+TEST(SettingsX11, theNoTrayNoteGoesWhenATrayAppears)
+{
+    PrefsFile prefs;
+    ConfigHome home;
+    MemoryWorkspace workspace;
+    QMenu menu;
+    SettingsWindow window(workspace);
+    window.show();
+    window.offerMenu(&menu);
+    ASSERT_TRUE(window.findChild<QWidget*>(u"menuNote"_s));
+    const int withNote = window.height();
+
+    TrayOwner tray;
+    EXPECT_TRUE(waitUntil([&] { return !window.findChild<QWidget*>(u"menuNote"_s); }));
+    EXPECT_LT(window.height(), withNote);
 }
 
 TEST(SettingsX11, anX11DisplayWithXtestIsTrusted)
