@@ -24,10 +24,10 @@ Thumbnails::~Thumbnails()
 
 Thumbnails& Thumbnails::shared()
 {
-    static QPointer<Thumbnails> shared;
-    if (!shared)
-        shared = new Thumbnails(QCoreApplication::instance());
-    return *shared;
+    static QPointer<Thumbnails> instance;
+    if (!instance)
+        instance = new Thumbnails(QCoreApplication::instance());
+    return *instance;
 }
 
 std::optional<QImage> Thumbnails::cached(const QString& path) const

@@ -354,7 +354,7 @@ void SettingsWindow::offerMenu(QMenu* menu)
     // A tray started after this program takes the menu over: the note goes.
     auto* trayWatch = new QTimer(menuNote);
     connect(trayWatch, &QTimer::timeout, this, [this] {
-        if (QSystemTrayIcon::isSystemTrayAvailable())
+        if (menuNote && QSystemTrayIcon::isSystemTrayAvailable())
             removeNote(menuNote);
     });
     trayWatch->start(trayLook);

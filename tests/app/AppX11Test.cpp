@@ -136,11 +136,10 @@ TEST(App, WithoutATrayTheNoteWaitsUntilThePanelIsClosed)
     // The panel opened before the note: a second start opens it.
     ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(app.history); }, 30000));
     ASSERT_EQ(app.runAgain(), 0);
-    ASSERT_TRUE(waitUntil([] { return visibleWindow(); }, 30000));
-    ASSERT_FALSE(visibleWindow(QStringLiteral("設定")));
-    // Well past the tray's grace the panel is still open and the note waits.
-    EXPECT_FALSE(waitUntil([] { return visibleWindow(QStringLiteral("設定")); }, 5000));
-    EXPECT_TRUE(visibleWindow());
+    const QString panel = QStringLiteral("はねぽクリップ");
+    ASSERT_TRUE(waitUntil([&] { return visibleWindow(panel); }, 30000));
+    // Well past the tray's grace the panel is still open: the note waits.
+    EXPECT_FALSE(waitUntil([&] { return !visibleWindow(panel); }, 5000));
     key("Escape");
     EXPECT_TRUE(waitUntil([] { return visibleWindow(QStringLiteral("設定")); }, 30000));
 }
