@@ -87,6 +87,9 @@ TEST(SettingsX11, returnAndEscapeCancelErasingTheHistoryAndEraseTakesItsOwnClick
     ClearAlert alert;
     alert.open();
     ASSERT_TRUE(waitUntil([&] { return alert.isActiveWindow(); }));
+    // For a look at the alert: HANEPO_SHOTS names a folder for a picture of it.
+    if (!qEnvironmentVariableIsEmpty("HANEPO_SHOTS"))
+        alert.grab().save(qEnvironmentVariable("HANEPO_SHOTS") + u"/clear-alert.png"_s);
     const QList<QAbstractButton*> buttons = alert.buttons();
     const auto erase = std::find_if(buttons.cbegin(), buttons.cend(), [](const QAbstractButton* b) { return b->text() == u"消す"_s; });
     ASSERT_NE(erase, buttons.cend());
