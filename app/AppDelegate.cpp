@@ -20,6 +20,7 @@
 #include "platform/SwayWindows.h"
 #include "platform/QtSelection.h"
 #include "platform/Symbols.h"
+#include "settings/ClearAlert.h"
 #include "settings/PasteboardAccess.h"
 #include "settings/PermissionHelp.h"
 #include "settings/SettingsWindow.h"
@@ -30,7 +31,6 @@
 #include <QCursor>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -46,6 +46,9 @@ QKeySequence menuKeyOf(quint32 action)
 
 // How long a tray that starts with the session may take to appear.
 constexpr std::chrono::milliseconds trayGrace(2500);
+// How long the start-up note waits after the panel closed, so that a paste from
+// the panel lands before the note takes the keyboard.
+constexpr std::chrono::milliseconds afterPanel(1000);
 
 }  // namespace
 
@@ -181,6 +184,11 @@ void AppDelegate::warmUpWhenIdle()
 
 void AppDelegate::tellWhatIsMissing()
 {
+    // The note takes the keyboard, which would close a panel the user opened.
+    if (strip_->isVisible()) {
+        strip_->whenClosed([this] { QTimer::singleShot(afterPanel, this, &AppDelegate::tellWhatIsMissing); });
+        return;
+    }
     // Without a tray (stock GNOME, sway, a bare window manager) the program would be invisible.
     const bool noTray = !QSystemTrayIcon::isSystemTrayAvailable();
     // What does not work is told once for each set of missing capabilities, not at every start.
@@ -191,8 +199,6 @@ void AppDelegate::tellWhatIsMissing()
     if (!noTray && !tell)
         return;
     openSettings();
-    if (noTray)
-        settings_->offerMenu(menu_.get());
     if (tell) {
         settings_->offerCapabilityNote(statuses);
         Prefs::d().setValue(toldKey, missing);
@@ -238,13 +244,9 @@ void AppDelegate::refreshStatus()
 
 void AppDelegate::confirmClear()
 {
-    QMessageBox alert(QMessageBox::Warning, displayName, QStringLiteral("履歴を全部消す"));
-    alert.setInformativeText(QStringLiteral("ピンボードは残ります。元に戻せません。"));
-    QPushButton* erase = alert.addButton(QStringLiteral("消す"), QMessageBox::DestructiveRole);
-    alert.addButton(QStringLiteral("やめる"), QMessageBox::RejectRole);
-    alert.setDefaultButton(erase);
+    ClearAlert alert;
     alert.exec();
-    if (alert.clickedButton() == erase)
+    if (alert.erases())
         store_.clearHistory();
 }
 
@@ -303,6 +305,16 @@ void AppDelegate::openSettings()
         settings_->capabilities = [this] { return capabilities(); };
         if (auto* portal = qobject_cast<PortalGlobalKeys*>(GlobalKeys::system()))
             settings_->askPermission = [portal](Capability) { portal->ask(); };
+        // A closed window is rebuilt when it opens again rather than kept.
+        settings_->onClosed = [this] {
+            QTimer::singleShot(0, this, [this] {
+                if (settings_ && !settings_->isVisible())
+                    settings_.reset();
+            });
+        };
+        // Without a tray the window holds the tray's menu, also when opened again.
+        if (!QSystemTrayIcon::isSystemTrayAvailable())
+            settings_->offerMenu(menu_.get());
     }
     settings_->show();
 }

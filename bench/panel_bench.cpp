@@ -7,13 +7,16 @@
 #include "panel/KeyPanel.h"
 #include "panel/SearchField.h"
 #include "panel/Strip.h"
+#include "panel/Thumbnails.h"
 #include "store/Clock.h"
 #include "store/Document.h"
 #include "store/Prefs.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
@@ -146,9 +149,11 @@ void BM_ShowToFirstPaint(benchmark::State& state)
     MemoryWorkspace workspace;
     Strip strip(*history.store, workspace);
     PaintProbe probe;
-    // The first opening decodes the thumbnails; BM_FirstShowColdThumbnails times it.
+    // The first opening has the thumbnails decoded; BM_FirstShowColdThumbnails times it.
     strip.show();
     probe.waitForPaint(strip);
+    while (!Thumbnails::shared().idle())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     strip.hide(false);
     for (auto _ : state) {
         strip.show();
@@ -175,7 +180,49 @@ void BM_FirstShowColdThumbnails(benchmark::State& state)
         if (!probe.waitForPaint(strip))
             state.SkipWithError("the panel was not painted");
     }
-    state.SetLabel("first opening, thumbnails decoded; target <= 30 ms");
+    state.SetLabel("first opening, thumbnails decoded meanwhile on the worker; target <= 30 ms");
+    while (!Thumbnails::shared().idle())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// The first opening with a picture of 59 megapixels (within the limits) in
+// front: the panel paints with a placeholder while the worker decodes it.
+// thumbnail_ms is how long the picture takes to show, which is as long as the
+// first opening used to hold the UI.
+void BM_FirstShowHugePicture(benchmark::State& state)
+{
+    static const QByteArray png = [] {
+        QImage picture(8900, 6650, QImage::Format_RGB32);
+        picture.fill(QColor(200, 120, 60));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        return bytes;
+    }();
+    // A new history folder each time: nothing cached from the last run.
+    QTemporaryDir dir;
+    Store store(dir.path());
+    Captured copy;
+    copy.kind = Kind::image;
+    copy.png = png;
+    copy.width = 8900;
+    copy.height = 6650;
+    store.add(copy, Clock::now());
+    MemoryWorkspace workspace;
+    Strip strip(store, workspace);
+    PaintProbe probe;
+    QElapsedTimer shown;
+    for (auto _ : state) {
+        shown.start();
+        strip.show();
+        if (!probe.waitForPaint(strip))
+            state.SkipWithError("the panel was not painted");
+    }
+    while (!Thumbnails::shared().idle())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    state.counters["thumbnail_ms"] = double(shown.elapsed());
+    state.SetLabel("first opening, a 59-megapixel picture; target <= 30 ms");
 }
 
 // Alternately types the second character after the first and takes it back:
@@ -260,6 +307,7 @@ void BM_Reload200Cards(benchmark::State& state)
 
 BENCHMARK(BM_ShowToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(5);
 BENCHMARK(BM_FirstShowColdThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_FirstShowHugePicture)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_SearchKeystroke5k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40)->Repetitions(5);
 BENCHMARK(BM_SearchKeystroke5kRare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40)->Repetitions(5);
 BENCHMARK(BM_SearchKeystroke100k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(5);

@@ -1,31 +1,21 @@
-// Card: the clip it shows, thumbnails, application icons, tool tips, clicks and
+// Card: the clip it shows, application icons, tool tips, clicks and
 // dragging out.
 #include "panel/Card.h"
 
+#include "panel/Thumbnails.h"
 #include "platform/Representation.h"
 #include "platform/Workspace.h"
 
 #include <QApplication>
-#include <QCache>
 #include <QDrag>
 #include <QHash>
 #include <QHelpEvent>
-#include <QImageReader>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QToolTip>
 #include <QUrl>
 
 namespace {
-
-constexpr int thumbSide = 480;
-
-// Thumbnails by file path, shared by every card; cost in kilobytes.
-QCache<QString, QImage>& thumbs()
-{
-    static QCache<QString, QImage> cache(96 * 1024);
-    return cache;
-}
 
 // Application icons by id; a null pixmap marks an application that is not installed.
 QHash<QString, QPixmap>& appIcons()
@@ -39,6 +29,12 @@ QHash<QString, QPixmap>& appIcons()
 Card::Card(Workspace& workspace, QWidget* parent) : QWidget(parent), workspace(workspace)
 {
     resize(196, 210);
+    connect(&Thumbnails::shared(), &Thumbnails::decoded, this, [this](const QString& path, const QImage& image) {
+        if (preview || imagePath != path)
+            return;
+        preview = fitted(image);
+        update();
+    });
 }
 
 Card::~Card() = default;
@@ -72,28 +68,6 @@ void Card::setSelected(bool selected)
 QRect Card::bodyRect() const
 {
     return QRect(12, 32, width() - 24, height() - 60);
-}
-
-std::optional<QImage> Card::thumb(const QString& path)
-{
-    if (const QImage* hit = thumbs().object(path))
-        return *hit;
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize full = reader.size();
-    // Without a size up front the image could only be shrunk after decoding it whole.
-    if (!full.isValid() || full.isEmpty())
-        return std::nullopt;
-    if (full.width() > thumbSide || full.height() > thumbSide)
-        reader.setScaledSize(full.scaled(thumbSide, thumbSide, Qt::KeepAspectRatio));
-    QImage image = reader.read();
-    if (image.isNull())
-        return std::nullopt;
-    // Orientation is applied after scaling, so rotated pictures stay within bounds too.
-    if (image.width() > thumbSide || image.height() > thumbSide)
-        image = image.scaled(thumbSide, thumbSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    thumbs().insert(path, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes() / 1024));
-    return image;
 }
 
 void Card::forgetAppIcons()
@@ -185,7 +159,7 @@ std::unique_ptr<QMimeData> Card::dragData() const
         data->setText(clip_.text.toString());
         break;
     case Kind::image: {
-        const std::optional<QImage> image = imagePath ? thumb(*imagePath) : std::nullopt;
+        const std::optional<QImage> image = imagePath ? Thumbnails::shared().now(*imagePath) : std::nullopt;
         if (!image)
             return nullptr;
         data->setImageData(*image);

@@ -43,9 +43,6 @@ public:
     std::function<void(QPoint)> onMenu;
 
     static QString ago(double date, double now = Clock::now()) { return CardFace::ago(date, now); }
-    // The image file shrunk to at most 480 pixels on its longer side, decoded at
-    // that size and cached by path; none when it cannot be read.
-    static std::optional<QImage> thumb(const QString& path);
     // Forgets the application icons looked up so far (an application may have
     // been installed or removed since).
     static void forgetAppIcons();
@@ -72,6 +69,8 @@ private:
     void paintLink(QPainter& painter, const QRect& body);
     void paintImage(QPainter& painter, const QRect& body);
     void paintFile(QPainter& painter, const QRect& body);
+    // A thumbnail shrunk to fit the body; null for a picture that cannot be shown.
+    QPixmap fitted(const QImage& image) const;
     // Lays out text wrapped at any character (but never before a character
     // that may not begin a line), only as many lines as fit `height`.
     static void wrap(QTextLayout& layout, int width, int height, int maxLines = INT_MAX, Qt::Alignment alignment = Qt::AlignLeft);
@@ -87,6 +86,7 @@ private:
 
     // Made on the first paint after a change and kept until the next one.
     std::unique_ptr<QTextLayout> bodyLayout;
+    // The fitted thumbnail; none while it is being decoded.
     std::optional<QPixmap> preview;
     std::optional<QPixmap> appIcon_;
     std::optional<QPoint> pressedAt;

@@ -49,6 +49,16 @@ QString CardFace::linkHost(const QString& text)
     return host.isEmpty() ? text : host;
 }
 
+QString CardFace::shownText(QString text)
+{
+    const QString lineBreak(QChar::LineSeparator);
+    text.replace(QStringLiteral("\r\n"), lineBreak);
+    text.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return text;
+}
+
 CardFace CardFace::of(const Clip& clip, std::optional<int> number, double now)
 {
     const KindInfo info = kindInfo(clip.kind);
@@ -63,8 +73,8 @@ CardFace CardFace::of(const Clip& clip, std::optional<int> number, double now)
 
     switch (clip.kind) {
     case Kind::text:
-        face.text = clip.text.left(600);
-        face.toolTip = clip.text.left(300);
+        face.text = shownText(clip.text.left(600));
+        face.toolTip = shownText(clip.text.left(300));
         break;
     case Kind::link:
         face.text = clip.text.toString();

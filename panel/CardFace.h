@@ -33,6 +33,10 @@ struct CardFace {
     // How long ago a time was, in Japanese: "今", "2分前", "1時間前", "6日前",
     // and the month and day ("3/3") from a week on. Times are seconds since 2001.
     static QString ago(double date, double now);
+    // A text as a card and its tool tip lay it out: a line feed, a carriage
+    // return or both together break the line there (as U+2028, which the text
+    // layout breaks at and the rich-text tool tip keeps), and a tab shows as a space.
+    static QString shownText(QString text);
     // The host of a link as written, or the whole text when it is not a URL with one.
     static QString linkHost(const QString& text);
 };

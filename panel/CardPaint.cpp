@@ -3,6 +3,7 @@
 
 #include "panel/Appearance.h"
 #include "panel/LineBreaks.h"
+#include "panel/Thumbnails.h"
 #include "platform/Fonts.h"
 #include "platform/Symbols.h"
 
@@ -128,20 +129,17 @@ void Card::paintImage(QPainter& painter, const QRect& body)
     QPainterPath rounded;
     rounded.addRoundedRect(QRectF(body), 6, 6);
     if (!preview) {
-        preview = QPixmap();
-        if (imagePath) {
-            if (const std::optional<QImage> image = thumb(*imagePath)) {
-                const qreal ratio = devicePixelRatioF();
-                const QSize fitted = image->size().scaled(body.size() * ratio, Qt::KeepAspectRatio);
-                preview = QPixmap::fromImage(image->scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-                preview->setDevicePixelRatio(ratio);
-            }
-        }
+        if (!imagePath)
+            preview = QPixmap();
+        else if (const std::optional<QImage> image = Thumbnails::shared().cached(*imagePath))
+            preview = fitted(*image);
+        else
+            Thumbnails::shared().request(*imagePath);  // shown when decoded
     }
     painter.save();
     painter.setClipPath(rounded);
-    if (preview->isNull()) {
-        // The empty, rounded area of a picture that cannot be shown.
+    if (!preview || preview->isNull()) {
+        // The empty, rounded area of a picture still being decoded or that cannot be shown.
         painter.fillRect(body, Appearance::color(*this, Palette::surface2()));
     } else {
         const QSizeF shown = preview->deviceIndependentSize();
@@ -149,6 +147,17 @@ void Card::paintImage(QPainter& painter, const QRect& body)
         painter.drawPixmap(at, *preview);
     }
     painter.restore();
+}
+
+QPixmap Card::fitted(const QImage& image) const
+{
+    if (image.isNull())
+        return QPixmap();
+    const qreal ratio = devicePixelRatioF();
+    const QSize size = image.size().scaled(bodyRect().size() * ratio, Qt::KeepAspectRatio);
+    QPixmap pixmap = QPixmap::fromImage(image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
 }
 
 void Card::paintFile(QPainter& painter, const QRect& body)

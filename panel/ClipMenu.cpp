@@ -1,6 +1,7 @@
 #include "panel/ClipMenu.h"
 
 #include "panel/BlockItem.h"
+#include "panel/PanelKeys.h"
 #include "paste/Tidy.h"
 #include "platform/Symbols.h"
 #include "store/Palette.h"
@@ -57,8 +58,10 @@ std::unique_ptr<QMenu> build(const Clip& clip, const QList<Board>& boards, const
     add(*pin, QStringLiteral("新しいピンボード…"), QStringLiteral("plus"), actions.pinToNewBoard);
     add(*menu, QStringLiteral("名前を付ける…"), QStringLiteral("character.cursor.ibeam"), actions.rename);
     menu->addSeparator();
-    add(*menu, clip.board ? QStringLiteral("ピンボードから外す") : QStringLiteral("消す"), QStringLiteral("trash"),
-        actions.remove);
+    BlockItem* remove = add(*menu, clip.board ? QStringLiteral("ピンボードから外す") : QStringLiteral("消す"),
+        QStringLiteral("trash"), actions.remove);
+    // The panel's key for the same command, shown beside it.
+    remove->setShortcut(PanelKeys::removeKey);
     return menu;
 }
 

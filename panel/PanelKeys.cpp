@@ -39,9 +39,10 @@ bool PanelKeys::handleKey(quint32 code, quint64 flags)
     case down:
     case up:
         return true;
-    case deleteKey:
     case forwardDelete:
-        if (mods != command)
+        // As browsers remove a history entry; Ctrl+Backspace and Ctrl+Delete
+        // stay the search field's word deletion.
+        if (mods != shift)
             return false;
         if (state.removeSelected())
             host.reload();

@@ -5,6 +5,7 @@
 
 #include "paste/PasteMode.h"
 
+#include <QKeySequence>
 #include <QString>
 
 class StripState;
@@ -31,6 +32,9 @@ public:
     };
 
     PanelKeys(StripState& state, Host& host) : state(state), host(host) {}
+
+    // Removes the selected clip, as shown in the clip's menu.
+    static inline const QKeySequence removeKey{Qt::SHIFT | Qt::Key_Delete};
 
     // Performs the command of one key press (a virtual key code and modifier
     // flags). True when the key was used and must not reach the search field.

@@ -21,6 +21,8 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 
+#include <utility>
+
 namespace {
 
 QString flag(bool value)
@@ -126,6 +128,16 @@ void Strip::hide(bool restore)
     if (restore && prevApp)
         workspace.activate(*prevApp);
     prevApp.reset();
+    for (const std::function<void()>& action : std::exchange(closedActions, {}))
+        action();
+}
+
+void Strip::whenClosed(std::function<void()> action)
+{
+    if (isVisible())
+        closedActions.append(std::move(action));
+    else
+        action();
 }
 
 void Strip::toggle()

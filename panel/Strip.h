@@ -70,6 +70,8 @@ public:
     void hide(bool restore) override;
     void toggle();
     bool isVisible() const;
+    // Runs the action once the panel has closed, at once when it is not open.
+    void whenClosed(std::function<void()> action);
     // Asks the window manager to put the shown panel where it was placed, for
     // those that centre the windows they manage (sway); set once by the application.
     std::function<void(WId window, const QRect& frame)> placeWindow;
@@ -151,4 +153,6 @@ private:
     bool hiding = false;
     // The window that was active when the panel opened.
     std::optional<WindowHandle> prevApp;
+    // What waits for the panel to close.
+    QList<std::function<void()>> closedActions;
 };

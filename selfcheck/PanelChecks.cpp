@@ -93,8 +93,8 @@ void Checks::panel(Scenario& s)
     SelfTest::check(!strip.board(), QStringLiteral("Ctrl+← で履歴へ戻る"));
 
     const qsizetype before = strip.items().size();
-    strip.handleKey(deleteKey, command);
-    SelfTest::check(strip.items().size() == before - 1, QStringLiteral("Ctrl+Backspace で1つ消す"));
+    strip.handleKey(forwardDelete, shift);
+    SelfTest::check(strip.items().size() == before - 1, QStringLiteral("Shift+Delete で1つ消す"));
 
     strip.views().search->setText(QStringLiteral("文字 7"));
     strip.reload();

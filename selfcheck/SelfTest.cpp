@@ -2,10 +2,12 @@
 
 #include "panel/RoundedBox.h"
 #include "panel/Strip.h"
+#include "panel/Thumbnails.h"
 #include "selfcheck/Checks.h"
 #include "selfcheck/SampleHistory.h"
 #include "selfcheck/Scenario.h"
 
+#include <QCoreApplication>
 #include <QLayout>
 #include <QTextStream>
 
@@ -25,6 +27,11 @@ QImage render(Store& store, Workspace& workspace, bool dark)
         if (widget->layout())
             widget->layout()->activate();
     }
+    // The cards' pictures are decoded on a worker while placeholders show: the
+    // first painting asks for them, the picture is taken once they are in.
+    content->grab();
+    while (!Thumbnails::shared().idle())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return content->grab().toImage();
 }
 

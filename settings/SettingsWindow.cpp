@@ -28,12 +28,17 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
+
+// How often, while the window holds the tray's menu, it looks whether a tray has appeared.
+constexpr std::chrono::milliseconds trayLook(1000);
 
 QFont sized(QFont font, int pixels, QFont::Weight weight = QFont::Normal)
 {
@@ -323,6 +328,16 @@ QWidget* SettingsWindow::addNote(const QString& name, const QString& text, QWidg
     return note;
 }
 
+void SettingsWindow::removeNote(QWidget*& note)
+{
+    // The gap below the note goes with it.
+    delete column->takeAt(column->indexOf(note) + 1);
+    note->hide();
+    note->deleteLater();
+    note = nullptr;
+    fitToScreen();
+}
+
 void SettingsWindow::offerMenu(QMenu* menu)
 {
     if (menuNote)
@@ -336,6 +351,13 @@ void SettingsWindow::offerMenu(QMenu* menu)
         return status.capability == Capability::hotKeys && status.state != CapabilityState::working;
     });
     menuNote = addNote(QStringLiteral("menuNote"), noTrayNote(hotKeysWork), button);
+    // A tray started after this program takes the menu over: the note goes.
+    auto* trayWatch = new QTimer(menuNote);
+    connect(trayWatch, &QTimer::timeout, this, [this] {
+        if (menuNote && QSystemTrayIcon::isSystemTrayAvailable())
+            removeNote(menuNote);
+    });
+    trayWatch->start(trayLook);
 }
 
 QString SettingsWindow::capabilityNote(const QList<CapabilityStatus>& statuses)
@@ -439,7 +461,19 @@ void SettingsWindow::keyPressEvent(QKeyEvent* event)
         close();
         return;
     }
+    // The tray menu's key for quitting works here too.
+    if (event->matches(QKeySequence::Quit) || (event->key() == Qt::Key_Q && event->modifiers() == Qt::ControlModifier)) {
+        QApplication::quit();
+        return;
+    }
     QWidget::keyPressEvent(event);
+}
+
+void SettingsWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (onClosed)
+        onClosed();
 }
 
 void SettingsWindow::refresh()

@@ -48,6 +48,8 @@ public:
     std::function<void()> onRetentionChanged;
     // When the clear-history button is pressed; the window itself clears nothing.
     std::function<void()> onClearHistory;
+    // After the user closed the window.
+    std::function<void()> onClosed;
     // Whether keystrokes can be typed into other applications; must never
     // prompt. The application may point it at the paster's own check.
     std::function<bool()> trusted;
@@ -64,7 +66,8 @@ public:
     void show();
     void refresh();
     // Without a system tray: a note at the top saying so, with a button that
-    // opens the tray's menu here instead. Once; the menu stays the caller's.
+    // opens the tray's menu here instead, until a tray appears. Once; the menu
+    // stays the caller's.
     void offerMenu(QMenu* menu);
     // The note's text, naming the key that opens the panel, or where this
     // desktop has the user bind one when the program cannot.
@@ -86,8 +89,9 @@ public:
 protected:
     // Closing only hides the window; no shortcut recording outlives it.
     void hideEvent(QHideEvent* event) override;
-    // Escape and Ctrl+W close the window, unless a control used the key.
+    // Escape and Ctrl+W close the window and Ctrl+Q quits, unless a control used the key.
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* header(const QString& symbol, const QString& title);
@@ -101,6 +105,8 @@ private:
     void updateCapabilities();
     // A note at the top of the window: a warning sign, the text, and a control beside it.
     QWidget* addNote(const QString& name, const QString& text, QWidget* control);
+    // Takes a note away and forgets it.
+    void removeNote(QWidget*& note);
 
     // One row of the desktop section.
     struct CapabilityRow {

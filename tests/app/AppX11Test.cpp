@@ -1,7 +1,8 @@
 // The application as a user starts it, on a real X server: the launch alert,
 // the launch purge, one instance per history, the default hot key, and a copy
 // going back through the panel into the program in front; a start without a
-// tray, without a display, --help, --version and SIGTERM.
+// tray (its note, which waits for the panel, and the settings window's keys),
+// without a display, --help, --version and SIGTERM.
 #include "store/Clock.h"
 #include "store/Document.h"
 #include "store/PrivateFile.h"
@@ -71,6 +72,20 @@ bool visibleWindow(const QString& name = {})
     return !search.readAllStandardOutput().trimmed().isEmpty();
 }
 
+// Kilobytes of shared memory the process has mapped: the window buffers it
+// shares with the X server.
+qint64 sharedKilobytes(const QProcess& process)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("RssShmem:"))
+            return line.mid(9).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
 void key(const QString& combination)
 {
     QProcess::execute("xdotool", {"key", combination});
@@ -95,9 +110,38 @@ TEST(App, WithoutATrayTheSettingsWindowSaysSoAndHoldsTheMenu)
     if (!qEnvironmentVariableIsEmpty("HANEPO_SHOTS"))
         QProcess::execute("convert", {"x:root", qEnvironmentVariable("HANEPO_SHOTS") + "/no-tray.png"});
     // Closing it leaves the program running, and it does not come back by itself.
+    // What the window held is given back, its buffer on the X server among it.
+    ASSERT_TRUE(waitUntil([&] { return sharedKilobytes(app.process) > 0; }, 30000));
     key("ctrl+w");
     EXPECT_TRUE(waitUntil([] { return !visibleWindow(QStringLiteral("設定")); }, 30000));
+    EXPECT_TRUE(waitUntil([&] { return sharedKilobytes(app.process) == 0; }, 30000));
     EXPECT_EQ(app.process.state(), QProcess::Running);
+
+    // Opened again from the panel, Ctrl+Q, as the menu shows it, quits there.
+    key("ctrl+alt+v");
+    ASSERT_TRUE(waitUntil([] { return visibleWindow(); }, 30000));
+    key("ctrl+comma");
+    ASSERT_TRUE(waitUntil([] { return visibleWindow(QStringLiteral("設定")); }, 30000));
+    key("ctrl+q");
+    EXPECT_TRUE(app.process.waitForFinished(30000));
+    EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.process.exitCode(), 0);
+}
+
+TEST(App, WithoutATrayTheNoteWaitsUntilThePanelIsClosed)
+{
+    TempFolder home;
+    App app(home);
+    app.start();
+    // The panel opened before the note: a second start opens it.
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(app.history); }, 30000));
+    ASSERT_EQ(app.runAgain(), 0);
+    const QString panel = QStringLiteral("はねぽクリップ");
+    ASSERT_TRUE(waitUntil([&] { return visibleWindow(panel); }, 30000));
+    // Well past the tray's grace the panel is still open: the note waits.
+    EXPECT_FALSE(waitUntil([&] { return !visibleWindow(panel); }, 5000));
+    key("Escape");
+    EXPECT_TRUE(waitUntil([] { return visibleWindow(QStringLiteral("設定")); }, 30000));
 }
 
 TEST(App, SigtermEndsPromptlyAndCleanly)

@@ -126,7 +126,7 @@ TEST_F(KeysTest, DigitBeyondTheListBeepsAndOtherCombinationsAreTyping)
     EXPECT_TRUE(host.hides.isEmpty());
 
     const Press typing[] = {{29, command}, {0, command}, {20, 0}, {20, option | command}, {20, control},
-        {deleteKey, 0}, {forwardDelete, shift | command}, {f, 0}, {comma, 0}, {space, 0}};
+        {deleteKey, 0}, {forwardDelete, 0}, {forwardDelete, shift | command}, {f, 0}, {comma, 0}, {space, 0}};
     for (const Press& p : typing)
         EXPECT_FALSE(keys.handleKey(p.code, p.flags)) << p.code << " " << p.flags;
     EXPECT_TRUE(host.pasted.isEmpty());
@@ -137,7 +137,7 @@ TEST_F(KeysTest, ReturnOnAnEmptyListBeeps)
     host.reload();
     EXPECT_TRUE(keys.handleKey(returnKey, 0));
     EXPECT_EQ(host.beeps, 1);
-    EXPECT_TRUE(keys.handleKey(deleteKey, command));
+    EXPECT_TRUE(keys.handleKey(forwardDelete, shift));
     EXPECT_TRUE(keys.handleKey(right, 0));
     EXPECT_EQ(state.sel(), 0);
 }
@@ -199,19 +199,27 @@ TEST_F(KeysTest, CtrlArrowsStayOnTheHistoryWithoutPinboardsAndKeepTheSearch)
     EXPECT_EQ(state.items().size(), 4);  // 1, 10, 11, 12
 }
 
-TEST_F(KeysTest, CtrlBackspaceAndCtrlDeleteRemoveTheSelectedClip)
+TEST_F(KeysTest, ShiftDeleteRemovesTheSelectedClip)
 {
     list(4);
     keys.handleKey(right, 0);
-    EXPECT_TRUE(keys.handleKey(deleteKey, command));
+    EXPECT_TRUE(keys.handleKey(forwardDelete, shift));
     EXPECT_EQ(state.items().size(), 3);
     EXPECT_EQ(fixture.store->clips().size(), 3);
     EXPECT_EQ(selectedText(), QStringLiteral("架空の文字 2"));  // the next one slid into place
 
     keys.handleKey(right, 0);
-    EXPECT_TRUE(keys.handleKey(forwardDelete, command));
+    EXPECT_TRUE(keys.handleKey(forwardDelete, shift));
     EXPECT_EQ(state.items().size(), 2);
     EXPECT_EQ(selectedText(), QStringLiteral("架空の文字 2"));  // the new last card
+}
+
+TEST_F(KeysTest, CtrlBackspaceAndCtrlDeleteAreLeftToTheSearchField)
+{
+    list(4);
+    for (const quint16 code : {deleteKey, forwardDelete})
+        EXPECT_FALSE(keys.handleKey(code, command)) << code;
+    EXPECT_EQ(fixture.store->clips().size(), 4);
 }
 
 TEST_F(KeysTest, CtrlFFocusesTheSearchAndCtrlCommaOpensTheSettings)

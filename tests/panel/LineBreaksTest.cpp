@@ -25,6 +25,7 @@ TEST(LineBreaksTest, ClosingMarksStayWithTheCharacterBefore)
         {"latin letters still wrap anywhere", QStringLiteral("abcdefgh"), 3, 3},
         {"a line ending the text is left as it is", QStringLiteral("はい。"), 3, 3},
         {"a new paragraph may begin with anything", QStringLiteral("あ\n」"), 2, 2},
+        {"so may a new line", QStringLiteral("あ\u2028」"), 2, 2},
         {"a run that cannot be broken keeps what fits", QStringLiteral("あ。。。。"), 2, 2},
     };
     for (const auto& c : cases) {

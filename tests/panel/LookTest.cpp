@@ -1,10 +1,14 @@
-// Thumbnails and the Japanese font.
+// Thumbnails, how a card lays out a text, and the Japanese font.
 #include "support/TempFolder.h"
 
 #include "panel/Card.h"
+#include "panel/Thumbnails.h"
 #include "platform/Fonts.h"
+#include "platform/MemoryWorkspace.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QHelpEvent>
 #include <QFontDatabase>
 #include <QRawFont>
 
@@ -24,11 +28,11 @@ TEST(ThumbTest, ShrinksToAtMost480PixelsAndCaches)
         QImage image(c.size, QImage::Format_RGB32);
         image.fill(Qt::darkCyan);
         ASSERT_TRUE(image.save(path));
-        const std::optional<QImage> thumb = Card::thumb(path);
+        const std::optional<QImage> thumb = Thumbnails::shared().now(path);
         ASSERT_TRUE(thumb);
         EXPECT_EQ(thumb->size(), c.thumb);
         ASSERT_TRUE(QFile::remove(path));
-        EXPECT_TRUE(Card::thumb(path)) << "served from the cache";
+        EXPECT_TRUE(Thumbnails::shared().now(path)) << "served from the cache";
     }
 }
 
@@ -54,7 +58,100 @@ TEST(ThumbTest, GivesNothingForAMissingDamagedOrHugeImage)
     junk.close();
 
     for (const QString& name : {QStringLiteral("bomb.png"), QStringLiteral("junk.png"), QStringLiteral("missing.png")})
-        EXPECT_FALSE(Card::thumb(folder.file(name))) << name.toStdString();
+        EXPECT_FALSE(Thumbnails::decode(folder.file(name))) << name.toStdString();
+}
+
+// A card showing a text, for a look at what it paints.
+class TextCard {
+public:
+    TextCard() { card.resize(196, 210); }
+
+    // The card's body as painted for a text.
+    QImage body(const QString& text)
+    {
+        Clip clip;
+        clip.text = text;
+        card.setClip(clip, std::nullopt, std::nullopt, std::nullopt, 0);
+        return card.grab(card.bodyRect()).toImage();
+    }
+    // The lines of text in the body: runs of pixel rows that hold ink.
+    int lines(const QString& text)
+    {
+        const QImage image = body(text);
+        const int paper = qGray(image.pixel(image.width() - 1, image.height() - 1));
+        int runs = 0;
+        bool inRun = false;
+        for (int y = 0; y < image.height(); ++y) {
+            bool ink = false;
+            for (int x = 0; x < image.width() && !ink; ++x)
+                ink = qAbs(qGray(image.pixel(x, y)) - paper) > 80;
+            runs += ink && !inRun;
+            inRun = ink;
+        }
+        return runs;
+    }
+    // The tool tip the card shows when the pointer rests on it.
+    QWidget* toolTip()
+    {
+        QHelpEvent rest(QEvent::ToolTip, card.rect().center(), card.mapToGlobal(card.rect().center()));
+        QApplication::sendEvent(&card, &rest);
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->inherits("QTipLabel") && window->isVisible())
+                return window;
+        }
+        return nullptr;
+    }
+
+    MemoryWorkspace workspace;
+    Card card{workspace, nullptr};
+};
+
+TEST(CardLookTest, LineBreaksInATextBreakTheCardsLines)
+{
+    TextCard card;
+    const struct {
+        QString text;
+        int lines;
+    } cases[] = {
+        {QStringLiteral("First lineSecond line"), 1},
+        {QStringLiteral("First line\nSecond line"), 2},
+        {QStringLiteral("First line\r\nSecond line"), 2},
+        {QStringLiteral("First line\rSecond line"), 2},
+        {QStringLiteral("一行目\n二行目\n三行目"), 3},
+        {QStringLiteral("if (x)\n\treturn;\n}"), 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(card.lines(c.text), c.lines) << c.text.toStdString();
+    // For a look at the card: HANEPO_SHOTS names a folder for a picture of it.
+    if (!qEnvironmentVariableIsEmpty("HANEPO_SHOTS")) {
+        card.body(QStringLiteral("First line\nSecond line\n\nname\tprice\n「はい。」と言った。改行のあとも行頭に句点が来ないように折り返す"));
+        card.card.grab().save(qEnvironmentVariable("HANEPO_SHOTS") + QStringLiteral("/card-lines.png"));
+    }
+}
+
+TEST(CardLookTest, ATabShowsAsASpace)
+{
+    TextCard card;
+    EXPECT_EQ(card.body(QStringLiteral("name\tprice\tcount")), card.body(QStringLiteral("name price count")));
+}
+
+TEST(CardLookTest, TheToolTipBreaksAtLineFeedsAndWrapsALongLine)
+{
+    TextCard card;
+    card.body(QStringLiteral("First line"));
+    QWidget* tip = card.toolTip();
+    ASSERT_TRUE(tip);
+    const int oneLine = tip->sizeHint().height();
+
+    card.body(QStringLiteral("First line\nSecond line\nThird line"));
+    tip = card.toolTip();
+    ASSERT_TRUE(tip);
+    EXPECT_GE(tip->sizeHint().height(), oneLine + oneLine / 2);
+
+    card.body(QString(300, QChar(u'あ')));
+    tip = card.toolTip();
+    ASSERT_TRUE(tip);
+    EXPECT_LT(tip->sizeHint().width(), 1000);
 }
 
 TEST(FontsTest, JapaneseTextUsesTheJapaneseFace)

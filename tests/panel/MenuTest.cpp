@@ -68,6 +68,8 @@ TEST_F(MenuTest, EntriesDependOnTheKindAndThePinboard)
         EXPECT_EQ(titles(*menu), c.titles) << kindText(c.clip.kind).toStdString();
         for (const QAction* action : menu->actions())
             EXPECT_TRUE(action->isSeparator() || action->isEnabled());
+        // Removing shows the panel's key for it, never one that deletes a word in a text field.
+        EXPECT_EQ(menu->actions().last()->shortcut().toString(), QStringLiteral("Shift+Del"));
     }
 }
 

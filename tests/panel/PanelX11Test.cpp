@@ -7,6 +7,7 @@
 
 #include "panel/KeyPanel.h"
 #include "panel/RoundedBox.h"
+#include "panel/SearchField.h"
 #include "panel/Strip.h"
 #include "platform/Compositing.h"
 #include "platform/x11/ToolkitConnection.h"
@@ -152,6 +153,25 @@ TEST_F(PanelX11Test, KeysAreReadByTheirPlaceOnTheKeyboard)
         EXPECT_EQ(pasted.first().first, c.text);
         EXPECT_EQ(pasted.first().second, c.mode);
     }
+}
+
+TEST_F(PanelX11Test, CtrlBackspaceDeletesAWordAndShiftDeleteTheSelectedClip)
+{
+    fixture.addTexts(3);
+    open();
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("ab cd")}));
+    ASSERT_TRUE(waitUntil([&] { return strip.views().search->text() == QStringLiteral("ab cd"); }));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+BackSpace")}));
+    EXPECT_TRUE(waitUntil([&] { return strip.views().search->text() == QStringLiteral("ab "); }));
+    EXPECT_EQ(fixture.store->clips().size(), 3);
+
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape"), QStringLiteral("Right"),
+        QStringLiteral("shift+Delete")}));
+    ASSERT_TRUE(waitUntil([&] { return fixture.store->clips().size() == 2; }));
+    EXPECT_EQ(strip.items().size(), 2);
+    EXPECT_TRUE(strip.isVisible());
+    EXPECT_EQ(strip.items().at(0).text.toString(), QStringLiteral("架空の文字 3"));
+    EXPECT_EQ(strip.items().at(1).text.toString(), QStringLiteral("架空の文字 1"));
 }
 
 TEST_F(PanelX11Test, AClickElsewhereClosesWithoutPastingOrGivingTheKeyboardBack)

@@ -5,6 +5,7 @@
 #include "Prompt.h"
 #include "support/Wait.h"
 
+#include "panel/Appearance.h"
 #include "panel/Card.h"
 #include "panel/CardScroll.h"
 #include "panel/HoverButton.h"
@@ -344,6 +345,21 @@ TEST_F(StripTest, TheScrollThumbShowsWhileTheRowMovesThenHides)
         key(Qt::Key_Right);
     EXPECT_TRUE(scroll->thumbShown());
     EXPECT_TRUE(waitUntil([&] { return !scroll->thumbShown(); }));
+}
+
+TEST_F(StripTest, APictureIsDecodedOffTheUIThreadWhileItsCardShowsAPlaceholder)
+{
+    const Clip clip = fixture.addImage(3000, 2000);
+    const QRgb colour = QImage(*fixture.store->imageURL(clip)).pixel(0, 0);
+    strip.show();
+    ASSERT_EQ(strip.cards().size(), 1);
+    Card* card = strip.cards().first();
+    const QPoint middle = card->bodyRect().center();
+    // Painting the card for the first time returns before the picture is decoded.
+    const QRgb placeholder = Appearance::color(*card, Palette::surface2()).rgb();
+    EXPECT_EQ(card->grab().toImage().pixel(middle), placeholder);
+    // The card shows it once it is ready.
+    EXPECT_TRUE(waitUntil([&] { return card->grab().toImage().pixel(middle) == colour; }));
 }
 
 TEST_F(StripTest, CardToolTipsWrap)

@@ -131,5 +131,9 @@ TEST_F(SelfCheckTest, ShotWritesLightAndDarkRenderingsAt1440)
     };
     EXPECT_GT(lightness(lightImage), 0.6);
     EXPECT_LT(lightness(darkImage), 0.4);
+    // The picture card shows the sample picture's orange disc, not the placeholder
+    // shown while a picture is being decoded.
+    for (const QImage* image : {&lightImage, &darkImage})
+        EXPECT_GT(QColor(image->pixel(534, 169)).saturationF(), 0.6);
     EXPECT_TRUE(QDir(path(QStringLiteral("tmp"))).isEmpty()) << "sandbox folders left behind";
 }

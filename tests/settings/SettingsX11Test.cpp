@@ -1,16 +1,21 @@
 // The settings window and the status report on a real X server: a shortcut
-// another client holds is marked, and trust follows the display's XTEST.
+// another client holds is marked, erasing the history takes its own click, the
+// no-tray note goes when a tray appears, and trust follows the display's XTEST.
 #include "SettingsFixture.h"
 #include "keys/HotKeyHolder.h"
 #include "keys/HotKeys.h"
 #include "keys/ShortcutField.h"
 #include "keys/Shortcuts.h"
+#include "settings/ClearAlert.h"
 #include "settings/SettingsWindow.h"
 #include "settings/StatusReport.h"
 #include "settings/SymbolLabel.h"
+#include "support/TrayOwner.h"
 #include "support/Wait.h"
 
+#include <QAbstractButton>
 #include <QFile>
+#include <QMenu>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -65,6 +70,52 @@ TEST(SettingsX11, aShortcutAnotherClientHoldsIsMarkedUntilAFreeOneIsRecorded)
     EXPECT_TRUE(waitUntil([&] { return !warning->isVisible(); }));
     EXPECT_EQ(field->text(), u"Ctrl+Alt+K"_s);
     HotKeys::suspend();
+}
+
+TEST(SettingsX11, returnAndEscapeCancelErasingTheHistoryAndEraseTakesItsOwnClick)
+{
+    for (const QString& key : {u"Return"_s, u"KP_Enter"_s, u"space"_s, u"Escape"_s}) {
+        SCOPED_TRACE(key.toStdString());
+        ClearAlert alert;
+        alert.open();
+        ASSERT_TRUE(waitUntil([&] { return alert.isActiveWindow(); }));
+        press(key);
+        EXPECT_TRUE(waitUntil([&] { return !alert.isVisible(); }));
+        EXPECT_FALSE(alert.erases());
+    }
+
+    ClearAlert alert;
+    alert.open();
+    ASSERT_TRUE(waitUntil([&] { return alert.isActiveWindow(); }));
+    // For a look at the alert: HANEPO_SHOTS names a folder for a picture of it.
+    if (!qEnvironmentVariableIsEmpty("HANEPO_SHOTS"))
+        alert.grab().save(qEnvironmentVariable("HANEPO_SHOTS") + u"/clear-alert.png"_s);
+    const QList<QAbstractButton*> buttons = alert.buttons();
+    const auto erase = std::find_if(buttons.cbegin(), buttons.cend(), [](const QAbstractButton* b) { return b->text() == u"消す"_s; });
+    ASSERT_NE(erase, buttons.cend());
+    const QPoint at = (*erase)->mapToGlobal((*erase)->rect().center());
+    ASSERT_EQ(QProcess::execute(u"xdotool"_s,
+                  {u"mousemove"_s, QString::number(at.x()), QString::number(at.y()), u"click"_s, u"1"_s}),
+        0);
+    EXPECT_TRUE(waitUntil([&] { return !alert.isVisible(); }));
+    EXPECT_TRUE(alert.erases());
+}
+
+TEST(SettingsX11, theNoTrayNoteGoesWhenATrayAppears)
+{
+    PrefsFile prefs;
+    ConfigHome home;
+    MemoryWorkspace workspace;
+    QMenu menu;
+    SettingsWindow window(workspace);
+    window.show();
+    window.offerMenu(&menu);
+    ASSERT_TRUE(window.findChild<QWidget*>(u"menuNote"_s));
+    const int withNote = window.height();
+
+    TrayOwner tray;
+    EXPECT_TRUE(waitUntil([&] { return !window.findChild<QWidget*>(u"menuNote"_s); }));
+    EXPECT_LT(window.height(), withNote);
 }
 
 TEST(SettingsX11, anX11DisplayWithXtestIsTrusted)
