@@ -21,8 +21,8 @@ packages=(
   # Wayland sessions: the program's windows run on Xwayland
   xwayland
   # Wayland tests: a headless sway session, its clipboard and keyboard clients,
-  # and Qt on Wayland for the text field they paste into
-  sway wl-clipboard wtype qt6-wayland
+  # Qt on Wayland for the text field they paste into, and a Wayland terminal
+  sway wl-clipboard wtype qt6-wayland foot
 )
 
 missing=()

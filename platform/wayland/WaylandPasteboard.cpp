@@ -62,15 +62,6 @@ bool WaylandPasteboard::justTaken() const
     return publishPending_ || (sincePublished_.isValid() && sincePublished_.elapsed() < graceMs);
 }
 
-QByteArray WaylandPasteboard::served(const QString& mime) const
-{
-    for (const SelectionTargets::Offer& offer : heldOffers()) {
-        if (offer.target == mime)
-            return offer.bytes.value_or(QByteArray());
-    }
-    return {};
-}
-
 // Qt's own clipboard in this process cannot answer a read while we wait for it.
 const QMimeData* WaylandPasteboard::inProcess() const
 {

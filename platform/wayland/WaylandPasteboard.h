@@ -50,7 +50,6 @@ public:
 private:
     void changedElsewhere(bool empty);
     void serve(const QString& mime, int fd);
-    QByteArray served(const QString& mime) const;
 
     const QMimeData* inProcess() const;
     QDeadlineTimer budget();

@@ -1,6 +1,7 @@
 // Real programs in the test's sway session: wl-clipboard's copying and pasting
 // clients, wtype's keystrokes, another clipboard client of our own that offers
-// any types, and the Qt text field as a Wayland-native window in front.
+// any types, and the Qt text field and foot's terminal as Wayland-native windows
+// in front.
 #pragma once
 
 #include "support/Run.h"
@@ -61,18 +62,54 @@ private:
     WaylandSession session_;
 };
 
-// The paste target as a Wayland window; what it shows comes from the file it keeps.
-class NativeField : public ShownText {
+// The paste target on the platform named ("wayland", or "xcb" for an Xwayland
+// window); what it shows comes from the file it keeps.
+class TextField : public ShownText {
 public:
-    NativeField()
+    explicit TextField(const QString& platform)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         process.setProcessEnvironment(environment);
         process.start(qEnvironmentVariable("HANEPO_TEST_BIN") + QStringLiteral("/paste_target"), {file()});
         EXPECT_TRUE(waitUntil([&] { return QFile::exists(file()); })) << "the field did not take the keyboard";
     }
-    ~NativeField()
+    ~TextField()
+    {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+
+    QProcess process;
+};
+
+class NativeField : public TextField {
+public:
+    NativeField()
+        : TextField(QStringLiteral("wayland"))
+    {
+    }
+};
+
+class XwaylandField : public TextField {
+public:
+    XwaylandField()
+        : TextField(QStringLiteral("xcb"))
+    {
+    }
+};
+
+// foot, a Wayland-native terminal, titled "terminal", whose shell keeps every
+// byte that reaches it, control characters included, in the file it shows.
+class Terminal : public ShownText {
+public:
+    Terminal()
+    {
+        process.start(QStringLiteral("foot"), {QStringLiteral("--title=terminal"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                                  QStringLiteral("stty raw -echo && exec cat >\"$0\""), file()});
+        EXPECT_TRUE(waitUntil([&] { return QFile::exists(file()); })) << "the terminal did not start";
+    }
+    ~Terminal()
     {
         process.kill();
         process.waitForFinished(5000);

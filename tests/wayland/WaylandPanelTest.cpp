@@ -1,7 +1,7 @@
 // The program itself in a headless sway session, its windows on Xwayland: the
 // capability report says what sway offers, and the panel opened by the command
-// a sway key binding runs pastes into a Wayland-native field with Return and
-// gives that field the keyboard back.
+// a sway key binding runs pastes into a Wayland-native field or terminal with
+// Return and gives it the keyboard back.
 #include "WaylandDesktop.h"
 
 #include "support/TempFolder.h"
@@ -139,6 +139,23 @@ TEST_F(WaylandPanelTest, TheToggleCommandOpensThePanelAndReturnPastesIntoTheNati
     EXPECT_TRUE(focusedIs(QStringLiteral("paste-target")));
     runToEnd(QStringLiteral("wtype"), {QStringLiteral("。")});
     EXPECT_TRUE(field.shows(QStringLiteral("架空のパネルから貼る文。"))) << "the field has the keyboard again";
+}
+
+TEST_F(WaylandPanelTest, ThePanelPastesIntoATerminalThroughThePrimarySelection)
+{
+    start();
+    const Terminal terminal;
+    ASSERT_TRUE(focusedIs(QStringLiteral("terminal")));
+    wlCopy(QStringLiteral("架空の端末へ貼る文"));
+    ASSERT_TRUE(recorded(QStringLiteral("架空の端末へ貼る文")));
+
+    ASSERT_EQ(run({QStringLiteral("--toggle")}), 0);
+    ASSERT_TRUE(focusedIs(QStringLiteral("はねぽクリップ")));
+    runToEnd(QStringLiteral("wtype"), {QStringLiteral("-k"), QStringLiteral("Return")});
+    // Ctrl+V would reach the shell as the control character 0x16.
+    EXPECT_TRUE(terminal.shows(QStringLiteral("架空の端末へ貼る文"))) << terminal.text().toStdString();
+    EXPECT_EQ(wlPaste({QStringLiteral("--primary"), QStringLiteral("-n")}), QStringLiteral("架空の端末へ貼る文").toUtf8());
+    EXPECT_TRUE(focusedIs(QStringLiteral("terminal")));
 }
 
 TEST_F(WaylandPanelTest, TheSequentialCommandStartsSequentialPaste)
