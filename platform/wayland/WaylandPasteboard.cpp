@@ -18,7 +18,10 @@ WaylandPasteboard::WaylandPasteboard(DataControl& selection, WaylandConnection& 
     : QObject(parent)
     , selection_(selection)
     , connection_(connection)
+    , publishTimer_(new QTimer(this))
 {
+    publishTimer_->setSingleShot(true);
+    connect(publishTimer_, &QTimer::timeout, this, &WaylandPasteboard::publish);
     // Both arrive on the connection's thread; they are handled on this object's.
     selection_.onSelection = [this](bool own, bool empty) {
         if (!own)
@@ -52,14 +55,26 @@ void WaylandPasteboard::changedElsewhere(bool empty)
 
 void WaylandPasteboard::serve(const QString& mime, int fd)
 {
-    if (!justTaken() && onPasteRead)
+    if (!justTaken() && onPasteRead) {
+        sincePasteRead_.start();
         onPasteRead();
+    } else if (inPaste() && publishTimer_->isActive()) {
+        // Another read of the same paste: it gets what the first got, and the next
+        // clip waits until the reads are over.
+        sincePasteRead_.start();
+        publishTimer_->start(pasteQuietMs);
+    }
     connection_.send(fd, served(mime));
+}
+
+bool WaylandPasteboard::inPaste() const
+{
+    return sincePasteRead_.isValid() && sincePasteRead_.elapsed() < pasteQuietMs;
 }
 
 bool WaylandPasteboard::justTaken() const
 {
-    return publishPending_ || (sincePublished_.isValid() && sincePublished_.elapsed() < graceMs);
+    return publishTimer_->isActive() || (sincePublished_.isValid() && sincePublished_.elapsed() < graceMs);
 }
 
 // Qt's own clipboard in this process cannot answer a read while we wait for it.
@@ -183,15 +198,12 @@ void WaylandPasteboard::take()
 
 void WaylandPasteboard::added()
 {
-    if (!publishPending_) {
-        publishPending_ = true;
-        QTimer::singleShot(0, this, &WaylandPasteboard::publish);
-    }
+    if (!publishTimer_->isActive())
+        publishTimer_->start(inPaste() ? pasteQuietMs : 0);
 }
 
 void WaylandPasteboard::publish()
 {
-    publishPending_ = false;
     if (!wrote_)
         return;
     QStringList mimes;

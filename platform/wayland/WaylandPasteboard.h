@@ -12,6 +12,7 @@
 
 class DataControl;
 class QMimeData;
+class QTimer;
 class WaylandConnection;
 
 class WaylandPasteboard final : public QObject, public HeldPasteboard {
@@ -27,8 +28,14 @@ public:
     static constexpr int readBudgetMs = 800;
     static constexpr qint64 maxReadBytes = 64 * 1024 * 1024;
     // Reads this soon after we took the clipboard are not pastes: some compositors
-    // read every new selection at once.
-    static constexpr int graceMs = 50;
+    // read every new selection at once, and another clipboard manager reads each
+    // new one about 100 ms after it appeared. A person's next paste comes later.
+    static constexpr int graceMs = 300;
+    // One paste may read more than once (Xwayland's bridge reads Chromium's paste
+    // twice, about 10 ms apart), and a paste whose clipboard is taken anew between
+    // its reads pastes nothing: what a paste wrote is offered only once its reads
+    // have stopped for this long, and reads until then belong to that paste.
+    static constexpr int pasteQuietMs = 100;
 
     // False when the compositor offers no data-control protocol.
     bool connected() const;
@@ -40,8 +47,8 @@ public:
     std::optional<QStringList> fileURLs() override;
 
     // Told, from the event loop, each time another client reads what we offer
-    // outside the grace period: a paste. It runs before the read is answered, so
-    // what it writes is what that paste gets.
+    // outside the grace period and outside a paste's reads: a paste. It runs
+    // before the read is answered, so what it writes is what that paste gets.
     std::function<void()> onPasteRead;
     // True while reads are not counted as pastes: we are about to take the
     // clipboard, or took it less than graceMs ago.
@@ -50,6 +57,8 @@ public:
 private:
     void changedElsewhere(bool empty);
     void serve(const QString& mime, int fd);
+    // A paste's reads are still coming: the last one is less than pasteQuietMs old.
+    bool inPaste() const;
 
     const QMimeData* inProcess() const;
     QDeadlineTimer budget();
@@ -69,8 +78,9 @@ private:
     qint64 count_ = 0;
     // Whether what this program wrote last is still the clipboard's contents.
     bool wrote_ = false;
-    bool publishPending_ = false;
+    QTimer* publishTimer_ = nullptr;
     QElapsedTimer sincePublished_;
+    QElapsedTimer sincePasteRead_;
 
     // Reading one change of another client: the time spent waiting.
     qint64 readCount_ = -1;
