@@ -1,6 +1,7 @@
 // The primary selection of a Wayland session, through data-control, for the
 // paster's own writes: terminals paste it with the Shift+Insert the paster
-// types. Written to only; what it holds is what this program wrote last.
+// types. Written to only; what it holds is what this program wrote last. Used
+// on the thread that made it; readers are answered there, from its event loop.
 #pragma once
 
 #include "platform/HeldPasteboard.h"
