@@ -44,8 +44,11 @@ protected:
         watcher.onCapture = [&stack](const Clip& clip) { stack.add(clip); };
         ASSERT_TRUE(stack.start());
         for (const char* text : {"ONE", "TWO", "THREE"}) {
+            const qsizetype queued = stack.queue().size();
             wlCopy(QString::fromLatin1(text));
-            ASSERT_TRUE(recorded(QString::fromLatin1(text)));
+            ASSERT_TRUE(waitUntil([&] { return stack.queue().size() > queued; })) << text << " was not recorded";
+            // Sequential paste puts its next clip back on the clipboard before the next copy.
+            ASSERT_TRUE(waitUntil([&] { return !clipboard.justTaken(); }));
         }
         ASSERT_EQ(stack.queue().size(), 3);
 

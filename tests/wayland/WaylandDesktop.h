@@ -174,13 +174,16 @@ private:
 };
 
 // Another clipboard manager: reads every new clipboard, ours included, about
-// 100 ms after it appeared, and counts its reads in the file it shows.
+// 100 ms after it appeared, and counts these reads in the file it shows. The
+// copy wl-paste hands its command is read to its end first: an owner whose
+// reader hangs up early may be killed by SIGPIPE.
 class OtherClipboardManager : public ShownText {
 public:
     OtherClipboardManager()
     {
         process.start(QStringLiteral("wl-paste"), {QStringLiteral("--watch"), QStringLiteral("sh"), QStringLiteral("-c"),
-                                                      QStringLiteral("(sleep 0.1 && wl-paste -n >/dev/null && echo read >>\"$0\") &"), file()});
+                                                      QStringLiteral("cat >/dev/null; (sleep 0.1 && wl-paste -n >/dev/null && echo read >>\"$0\") &"),
+                                                      file()});
     }
     ~OtherClipboardManager()
     {
