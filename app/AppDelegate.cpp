@@ -18,7 +18,6 @@
 #include "platform/GlobalKeys.h"
 #include "platform/PortalGlobalKeys.h"
 #include "platform/SwayWindows.h"
-#include "platform/QtSelection.h"
 #include "platform/Symbols.h"
 #include "settings/ClearAlert.h"
 #include "settings/PasteboardAccess.h"
@@ -72,10 +71,9 @@ void AppDelegate::launch()
     store_.saveInBackground();
     facts_ = SessionFacts::probe();
     desktop_ = std::make_unique<Desktop>();
-    primary_ = std::make_unique<QtSelection>(QClipboard::Selection);
     watcher_ = std::make_unique<Watcher>(store_, desktop_->clipboard(), desktop_->workspace());
     restorer_ = std::make_unique<Restorer>(store_, *watcher_);
-    paster_ = std::make_unique<Paster>(store_, *watcher_, desktop_->keyboard(), desktop_->workspace(), primary_.get());
+    paster_ = std::make_unique<Paster>(store_, *watcher_, desktop_->keyboard(), desktop_->workspace(), &desktop_->primary());
     stack_ = std::make_unique<Stack>(*paster_);
     strip_ = std::make_unique<Strip>(store_, desktop_->workspace());
     // KWin and Mutter place an Xwayland window where asked, as X11 window managers

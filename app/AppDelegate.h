@@ -24,7 +24,6 @@ class StackBadge;
 class Strip;
 class Watcher;
 class Desktop;
-class QtSelection;
 
 class AppDelegate final : public QObject {
     Q_OBJECT
@@ -64,7 +63,6 @@ private:
     SessionFacts facts_;
     std::unique_ptr<StackBadge> badge_;
     std::unique_ptr<Desktop> desktop_;
-    std::unique_ptr<QtSelection> primary_;
     std::unique_ptr<Watcher> watcher_;
     std::unique_ptr<Restorer> restorer_;
     std::unique_ptr<Paster> paster_;

@@ -1,8 +1,10 @@
 #include "platform/Desktop.h"
 
+#include "platform/QtSelection.h"
 #include "platform/Session.h"
 #include "platform/wayland/WaylandKeyboard.h"
 #include "platform/wayland/WaylandPasteboard.h"
+#include "platform/wayland/WaylandPrimary.h"
 #include "platform/wayland/WaylandSession.h"
 #include "platform/wayland/WaylandWorkspace.h"
 #include "platform/x11/X11Keyboard.h"
@@ -20,6 +22,7 @@ Desktop::Desktop()
     }
     if (!session_) {
         clipboard_ = std::make_unique<X11Pasteboard>();
+        primary_ = std::make_unique<QtSelection>(QClipboard::Selection);
         keyboard_ = std::make_unique<X11Keyboard>();
         return;
     }
@@ -34,6 +37,11 @@ Desktop::Desktop()
     // Xwayland ones only): the keyboard then says so, and the clip waits on the clipboard.
     keyboard_ = std::make_unique<WaylandKeyboard>(session_->keyboard(), *clipboard);
     clipboard_ = std::move(clipboard);
+    // Wayland terminals read the seat's primary selection, which Xwayland's PRIMARY does not reach.
+    if (session_->clipboard().primaryAvailable())
+        primary_ = std::make_unique<WaylandPrimary>(session_->clipboard(), session_->connection());
+    else
+        primary_ = std::make_unique<QtSelection>(QClipboard::Selection);
     session_->start();
 }
 
@@ -44,6 +52,7 @@ Desktop::~Desktop()
     if (session_)
         session_->connection().stop();
     keyboard_.reset();
+    primary_.reset();
     clipboard_.reset();
     waylandWorkspace_.reset();
     session_.reset();

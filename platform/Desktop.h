@@ -24,6 +24,8 @@ public:
     Pasteboard& clipboard() { return *clipboard_; }
     Workspace& workspace() { return *workspace_; }
     Keyboard& keyboard() { return *keyboard_; }
+    // The primary selection, which terminals paste with the paste keystroke.
+    Pasteboard& primary() { return *primary_; }
     // True when the clipboard is the Wayland one.
     bool waylandClipboard() const { return session_ != nullptr; }
 
@@ -32,6 +34,7 @@ private:
     std::unique_ptr<X11Workspace> x11Workspace_;
     std::unique_ptr<WaylandSession> session_;
     std::unique_ptr<Pasteboard> clipboard_;
+    std::unique_ptr<Pasteboard> primary_;
     std::unique_ptr<Workspace> waylandWorkspace_;
     Workspace* workspace_ = nullptr;
     std::unique_ptr<Keyboard> keyboard_;

@@ -16,6 +16,15 @@ QList<SelectionTargets::Offer> HeldPasteboard::heldOffers() const
     return offers;
 }
 
+QByteArray HeldPasteboard::served(const QString& target) const
+{
+    for (const SelectionTargets::Offer& offer : heldOffers()) {
+        if (offer.target == target)
+            return offer.bytes.value_or(QByteArray());
+    }
+    return {};
+}
+
 void HeldPasteboard::put(const QString& type, const QByteArray& bytes)
 {
     // Adds to what we just wrote; if another client took the clipboard meanwhile, this starts a new write.

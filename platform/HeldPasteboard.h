@@ -30,6 +30,8 @@ protected:
     std::optional<QByteArray> held(const QString& type) const;
     // Every name each type we wrote is offered under, with its bytes.
     QList<SelectionTargets::Offer> heldOffers() const;
+    // What a reader asking for one of those names is given; empty for a name not offered.
+    QByteArray served(const QString& target) const;
 
     // What we wrote last, by type in the order given.
     QStringList types_;

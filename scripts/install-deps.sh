@@ -23,8 +23,9 @@ packages=(
   # Wayland sessions: the program's windows run on Xwayland
   xwayland
   # Wayland tests: a headless sway session, its clipboard and keyboard clients,
-  # and Qt on Wayland for the text field they paste into
-  sway wl-clipboard wtype qt6-wayland
+  # Qt on Wayland for the text field they paste into, a Wayland terminal, and
+  # Chromium, whose pastes through Xwayland read the clipboard in a pattern of their own
+  sway wl-clipboard wtype qt6-wayland foot chromium
 )
 
 missing=()

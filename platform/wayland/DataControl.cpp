@@ -14,6 +14,8 @@ struct DataControl::Api {
     wl_proxy* (*createSource)(wl_proxy* manager);
     wl_proxy* (*getDevice)(wl_proxy* manager, wl_seat* seat);
     void (*setSelection)(wl_proxy* device, wl_proxy* source);
+    void (*setPrimarySelection)(wl_proxy* device, wl_proxy* source);
+    uint32_t primarySince;
     void (*destroyDevice)(wl_proxy* device);
     void (*offer)(wl_proxy* source, const char* mime);
     void (*destroySource)(wl_proxy* source);
@@ -42,6 +44,11 @@ constexpr DataControl::Api wlrApi = {
     [](wl_proxy* d, wl_proxy* s) {
         zwlr_data_control_device_v1_set_selection(as<zwlr_data_control_device_v1>(d), as<zwlr_data_control_source_v1>(s));
     },
+    [](wl_proxy* d, wl_proxy* s) {
+        zwlr_data_control_device_v1_set_primary_selection(
+            as<zwlr_data_control_device_v1>(d), as<zwlr_data_control_source_v1>(s));
+    },
+    ZWLR_DATA_CONTROL_DEVICE_V1_SET_PRIMARY_SELECTION_SINCE_VERSION,
     [](wl_proxy* d) { zwlr_data_control_device_v1_destroy(as<zwlr_data_control_device_v1>(d)); },
     [](wl_proxy* s, const char* mime) { zwlr_data_control_source_v1_offer(as<zwlr_data_control_source_v1>(s), mime); },
     [](wl_proxy* s) { zwlr_data_control_source_v1_destroy(as<zwlr_data_control_source_v1>(s)); },
@@ -59,6 +66,10 @@ constexpr DataControl::Api extApi = {
     [](wl_proxy* d, wl_proxy* s) {
         ext_data_control_device_v1_set_selection(as<ext_data_control_device_v1>(d), as<ext_data_control_source_v1>(s));
     },
+    [](wl_proxy* d, wl_proxy* s) {
+        ext_data_control_device_v1_set_primary_selection(as<ext_data_control_device_v1>(d), as<ext_data_control_source_v1>(s));
+    },
+    EXT_DATA_CONTROL_DEVICE_V1_SET_PRIMARY_SELECTION_SINCE_VERSION,
     [](wl_proxy* d) { ext_data_control_device_v1_destroy(as<ext_data_control_device_v1>(d)); },
     [](wl_proxy* s, const char* mime) { ext_data_control_source_v1_offer(as<ext_data_control_source_v1>(s), mime); },
     [](wl_proxy* s) { ext_data_control_source_v1_destroy(as<ext_data_control_source_v1>(s)); },
@@ -80,6 +91,15 @@ struct SourceListener {
     void (*send)(void*, wl_proxy*, const char*, int);
     void (*cancelled)(void*, wl_proxy*);
 };
+
+// Hands a reader's file descriptor to whoever writes our contents, or closes it.
+void deliver(const std::function<void(const QString&, int)>& writer, const char* mime, int fd)
+{
+    if (writer)
+        writer(QString::fromUtf8(mime), fd);
+    else
+        ::close(fd);
+}
 
 template <typename Listener>
 void listen(wl_proxy* object, const Listener& listener, void* data)
@@ -117,6 +137,8 @@ DataControl::~DataControl()
         api_->destroyOffer(current_);
     if (source_)
         api_->destroySource(source_);
+    if (primarySource_)
+        api_->destroySource(primarySource_);
     if (device_)
         api_->destroyDevice(device_);
 }
@@ -150,16 +172,40 @@ void DataControl::offer(const QStringList& mimes)
         return;
     {
         const std::lock_guard lock(mutex_);
-        static const SourceListener listener = {&DataControl::send, &DataControl::cancelled};
         // The old source is cancelled by the compositor once this one replaces it.
-        source_ = api_->createSource(manager_);
-        listen(source_, listener, this);
-        for (const QString& mime : mimes)
-            api_->offer(source_, mime.toUtf8().constData());
+        source_ = newSource(mimes, false);
         api_->setSelection(device_, source_);
         ++ownPending_;
     }
     connection_.flush();
+}
+
+bool DataControl::primaryAvailable() const
+{
+    return device_ && wl_proxy_get_version(device_) >= api_->primarySince;
+}
+
+void DataControl::offerPrimary(const QStringList& mimes)
+{
+    if (!primaryAvailable())
+        return;
+    {
+        const std::lock_guard lock(mutex_);
+        primarySource_ = newSource(mimes, true);
+        api_->setPrimarySelection(device_, primarySource_);
+    }
+    connection_.flush();
+}
+
+wl_proxy* DataControl::newSource(const QStringList& mimes, bool primary)
+{
+    static const SourceListener clipboardListener = {&DataControl::send, &DataControl::cancelled};
+    static const SourceListener primaryListener = {&DataControl::sendPrimary, &DataControl::cancelled};
+    wl_proxy* source = api_->createSource(manager_);
+    listen(source, primary ? primaryListener : clipboardListener, this);
+    for (const QString& mime : mimes)
+        api_->offer(source, mime.toUtf8().constData());
+    return source;
 }
 
 void DataControl::dataOffer(void* data, wl_proxy*, wl_proxy* offer)
@@ -222,11 +268,12 @@ void DataControl::finished(void* data, wl_proxy*)
 
 void DataControl::send(void* data, wl_proxy*, const char* mime, int fd)
 {
-    auto* self = static_cast<DataControl*>(data);
-    if (self->onSend)
-        self->onSend(QString::fromUtf8(mime), fd);
-    else
-        ::close(fd);
+    deliver(static_cast<DataControl*>(data)->onSend, mime, fd);
+}
+
+void DataControl::sendPrimary(void* data, wl_proxy*, const char* mime, int fd)
+{
+    deliver(static_cast<DataControl*>(data)->onSendPrimary, mime, fd);
 }
 
 void DataControl::cancelled(void* data, wl_proxy* source)
@@ -235,5 +282,7 @@ void DataControl::cancelled(void* data, wl_proxy* source)
     const std::lock_guard lock(self->mutex_);
     if (self->source_ == source)
         self->source_ = nullptr;
+    if (self->primarySource_ == source)
+        self->primarySource_ = nullptr;
     self->api_->destroySource(source);
 }

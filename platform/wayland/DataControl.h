@@ -38,6 +38,11 @@ public:
     // Takes the selection with a source of ours offering these types; its
     // contents are asked for through onSend.
     void offer(const QStringList& mimes);
+    // False when the compositor's protocol version has no primary selection.
+    bool primaryAvailable() const;
+    // Takes the primary selection (what terminals paste with Shift+Insert) the
+    // same way; its contents are asked for through onSendPrimary.
+    void offerPrimary(const QStringList& mimes);
 
     // Told on the connection's thread whenever the selection changed: to another
     // client's contents (own false), to ours, or to nothing (empty); serial
@@ -46,6 +51,8 @@ public:
     // Told on the connection's thread when a reader wants one type of our
     // contents, to be written into fd.
     std::function<void(const QString& mime, int fd)> onSend;
+    // The same for our primary selection.
+    std::function<void(const QString& mime, int fd)> onSendPrimary;
 
     // The requests of whichever protocol is bound.
     struct Api;
@@ -57,7 +64,10 @@ private:
     static void primarySelection(void* data, wl_proxy* device, wl_proxy* offer);
     static void offerType(void* data, wl_proxy* offer, const char* mime);
     static void send(void* data, wl_proxy* source, const char* mime, int fd);
+    static void sendPrimary(void* data, wl_proxy* source, const char* mime, int fd);
     static void cancelled(void* data, wl_proxy* source);
+    // A source of ours offering these types, its reads told through onSend or onSendPrimary.
+    wl_proxy* newSource(const QStringList& mimes, bool primary);
 
     WaylandConnection& connection_;
     const Api* api_ = nullptr;
@@ -72,6 +82,8 @@ private:
     quint64 serial_ = 0;
     // Our newest source, until another client's selection replaces it.
     wl_proxy* source_ = nullptr;
+    // Our newest primary selection source, until another client's replaces it.
+    wl_proxy* primarySource_ = nullptr;
     // Selections of ours the compositor has yet to announce back.
     int ownPending_ = 0;
 };

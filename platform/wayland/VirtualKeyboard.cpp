@@ -18,7 +18,7 @@
 namespace {
 
 // Evdev key codes, which the keymap's keycodes are offset from by 8.
-constexpr uint32_t keyV = 47;
+constexpr uint32_t keyInsert = 110;
 constexpr uint32_t pressed = 1;
 constexpr uint32_t released = 0;
 
@@ -59,15 +59,15 @@ VirtualKeyboard::VirtualKeyboard(WaylandConnection& connection)
         xkb_keymap_new_from_names(context.get(), &us, XKB_KEYMAP_COMPILE_NO_FLAGS), &xkb_keymap_unref);
     if (!keymap)
         return;
-    const xkb_mod_index_t control = xkb_keymap_mod_get_index(keymap.get(), XKB_MOD_NAME_CTRL);
+    const xkb_mod_index_t shift = xkb_keymap_mod_get_index(keymap.get(), XKB_MOD_NAME_SHIFT);
     std::unique_ptr<char, decltype(&free)> text(xkb_keymap_get_as_string(keymap.get(), XKB_KEYMAP_FORMAT_TEXT_V1), &free);
-    if (!text || control == XKB_MOD_INVALID)
+    if (!text || shift == XKB_MOD_INVALID)
         return;
     const std::string keymapText(text.get());
     const int fd = keymapFile(keymapText);
     if (fd < 0)
         return;
-    controlMask_ = 1u << control;
+    shiftMask_ = 1u << shift;
     keyboard_ = reinterpret_cast<wl_proxy*>(zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(manager, connection.seat()));
     zwp_virtual_keyboard_v1_keymap(keyboardOf(keyboard_), WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, keymapText.size() + 1);
     ::close(fd);
@@ -86,10 +86,10 @@ void VirtualKeyboard::typePaste()
         return;
     const auto time = static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch());
     zwp_virtual_keyboard_v1* keyboard = keyboardOf(keyboard_);
-    // Only Ctrl counts, whatever modifiers the user holds on their own keyboard.
-    zwp_virtual_keyboard_v1_modifiers(keyboard, controlMask_, 0, 0, 0);
-    zwp_virtual_keyboard_v1_key(keyboard, time, keyV, pressed);
-    zwp_virtual_keyboard_v1_key(keyboard, time + 1, keyV, released);
+    // Only Shift counts, whatever modifiers the user holds on their own keyboard.
+    zwp_virtual_keyboard_v1_modifiers(keyboard, shiftMask_, 0, 0, 0);
+    zwp_virtual_keyboard_v1_key(keyboard, time, keyInsert, pressed);
+    zwp_virtual_keyboard_v1_key(keyboard, time + 1, keyInsert, released);
     zwp_virtual_keyboard_v1_modifiers(keyboard, 0, 0, 0, 0);
     connection_.flush();
 }

@@ -15,11 +15,12 @@ public:
 
     // False when the compositor offers no virtual keyboards.
     bool available() const { return keyboard_ != nullptr; }
-    // Ctrl+V: pastes in Wayland-native text fields. Any thread.
+    // Shift+Insert: pastes the clipboard in GTK and Qt fields and the primary
+    // selection in terminals, where Ctrl+V is a control character. Any thread.
     void typePaste();
 
 private:
     WaylandConnection& connection_;
     wl_proxy* keyboard_ = nullptr;
-    unsigned controlMask_ = 0;
+    unsigned shiftMask_ = 0;
 };

@@ -16,7 +16,7 @@ public:
     ~WaylandKeyboard() override;
 
     bool trusted() override;
-    // Ctrl+V.
+    // Shift+Insert: the paster puts the clip on the primary selection too, which terminals paste.
     void postPaste() override;
     void beep() override;
     // Each paste read of what we hold counts as one plain Ctrl+V of the user's.

@@ -16,9 +16,12 @@ WaylandPasteboard::WaylandPasteboard(DataControl& selection, WaylandConnection& 
     : QObject(parent)
     , selection_(selection)
     , connection_(connection)
+    , publishTimer_(new QTimer(this))
     , xwayland_(std::make_shared<XwaylandClipboard>())
     , background_(std::make_shared<XwaylandClipboard>())
 {
+    publishTimer_->setSingleShot(true);
+    connect(publishTimer_, &QTimer::timeout, this, &WaylandPasteboard::publish);
     // What the clipboard held before we listened is read as it is.
     serial_ = selection_.offered().serial;
     // Both arrive on the connection's thread; they are handled on this object's.
@@ -55,23 +58,26 @@ void WaylandPasteboard::changedElsewhere(bool empty, quint64 serial)
 
 void WaylandPasteboard::serve(const QString& mime, int fd)
 {
-    if (!justTaken() && onPasteRead)
+    if (!justTaken() && onPasteRead) {
+        sincePasteRead_.start();
         onPasteRead();
+    } else if (inPaste() && publishTimer_->isActive()) {
+        // Another read of the same paste: it gets what the first got, and the next
+        // clip waits until the reads are over.
+        sincePasteRead_.start();
+        publishTimer_->start(pasteQuietMs);
+    }
     connection_.send(fd, served(mime));
+}
+
+bool WaylandPasteboard::inPaste() const
+{
+    return sincePasteRead_.isValid() && sincePasteRead_.elapsed() < pasteQuietMs;
 }
 
 bool WaylandPasteboard::justTaken() const
 {
-    return publishPending_ || (sincePublished_.isValid() && sincePublished_.elapsed() < graceMs);
-}
-
-QByteArray WaylandPasteboard::served(const QString& mime) const
-{
-    for (const SelectionTargets::Offer& offer : heldOffers()) {
-        if (offer.target == mime)
-            return offer.bytes.value_or(QByteArray());
-    }
-    return {};
+    return publishTimer_->isActive() || (sincePublished_.isValid() && sincePublished_.elapsed() < graceMs);
 }
 
 // Qt's own clipboard in this process cannot answer a read while we wait for it.
@@ -152,15 +158,12 @@ void WaylandPasteboard::take()
 
 void WaylandPasteboard::added()
 {
-    if (!publishPending_) {
-        publishPending_ = true;
-        QTimer::singleShot(0, this, &WaylandPasteboard::publish);
-    }
+    if (!publishTimer_->isActive())
+        publishTimer_->start(inPaste() ? pasteQuietMs : 0);
 }
 
 void WaylandPasteboard::publish()
 {
-    publishPending_ = false;
     if (!wrote_)
         return;
     QStringList mimes;

@@ -15,6 +15,7 @@
 
 class DataControl;
 class QMimeData;
+class QTimer;
 class WaylandConnection;
 class XwaylandClipboard;
 
@@ -30,8 +31,14 @@ public:
     // on the caller's thread, may wait for that client, all together.
     static constexpr int readBudgetMs = 800;
     // Reads this soon after we took the clipboard are not pastes: some compositors
-    // read every new selection at once.
-    static constexpr int graceMs = 50;
+    // read every new selection at once, and another clipboard manager reads each
+    // new one about 100 ms after it appeared. A person's next paste comes later.
+    static constexpr int graceMs = 300;
+    // One paste may read more than once (Xwayland's bridge reads Chromium's paste
+    // twice, about 10 ms apart), and a paste whose clipboard is taken anew between
+    // its reads pastes nothing: what a paste wrote is offered only once its reads
+    // have stopped for this long, and reads until then belong to that paste.
+    static constexpr int pasteQuietMs = 100;
 
     // False when the compositor offers no data-control protocol.
     bool connected() const;
@@ -46,8 +53,8 @@ public:
     bool unowned() override;
 
     // Told, from the event loop, each time another client reads what we offer
-    // outside the grace period: a paste. It runs before the read is answered, so
-    // what it writes is what that paste gets.
+    // outside the grace period and outside a paste's reads: a paste. It runs
+    // before the read is answered, so what it writes is what that paste gets.
     std::function<void()> onPasteRead;
     // True while reads are not counted as pastes: we are about to take the
     // clipboard, or took it less than graceMs ago.
@@ -56,7 +63,8 @@ public:
 private:
     void changedElsewhere(bool empty, quint64 serial);
     void serve(const QString& mime, int fd);
-    QByteArray served(const QString& mime) const;
+    // A paste's reads are still coming: the last one is less than pasteQuietMs old.
+    bool inPaste() const;
 
     const QMimeData* inProcess() const;
     // Another client's contents, read here against readBudgetMs.
@@ -75,8 +83,9 @@ private:
     qint64 count_ = 0;
     // Whether what this program wrote last is still the clipboard's contents.
     bool wrote_ = false;
-    bool publishPending_ = false;
+    QTimer* publishTimer_ = nullptr;
     QElapsedTimer sincePublished_;
+    QElapsedTimer sincePasteRead_;
 
     // The selection of the latest change another client made, as DataControl numbers them.
     quint64 serial_ = 0;

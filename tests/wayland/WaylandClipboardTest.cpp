@@ -1,7 +1,7 @@
 // The clipboard in a real Wayland session (headless sway): Wayland-native copies
 // are recorded and marked ones are not, clips go back with all their types and
 // outlive the program that copied, and pasting, one clip or one after another,
-// reaches a Wayland-native text field.
+// reaches Wayland-native and Xwayland text fields, whoever else reads the clipboard.
 #include "WaylandDesktop.h"
 
 #include "capture/Environment.h"
@@ -34,6 +34,41 @@ protected:
     bool recorded(const QString& text)
     {
         return waitUntil([&] { return sandbox.texts().contains(text); });
+    }
+
+    // Sequential paste of three copies, one Ctrl+V each, into the field in front;
+    // with another clipboard manager, each paste waits until it has read every
+    // clipboard so far.
+    template <typename Field>
+    void pasteThreeInOrder(const Field& field, const OtherClipboardManager* other = nullptr)
+    {
+        Stack stack(paster);
+        watcher.onCapture = [&stack](const Clip& clip) { stack.add(clip); };
+        ASSERT_TRUE(stack.start());
+        for (const char* text : {"ONE", "TWO", "THREE"}) {
+            const qsizetype queued = stack.queue().size();
+            wlCopy(QString::fromLatin1(text));
+            ASSERT_TRUE(waitUntil([&] { return stack.queue().size() > queued; })) << text << " was not recorded";
+            // Sequential paste puts its next clip back on the clipboard before the next copy.
+            ASSERT_TRUE(waitUntil([&] { return !clipboard.justTaken(); }));
+        }
+        ASSERT_EQ(stack.queue().size(), 3);
+
+        QString expected;
+        for (const char* text : {"ONE", "TWO", "THREE"}) {
+            // A person's pastes come further apart than the reads a compositor or another
+            // clipboard manager makes of a new clipboard.
+            ASSERT_TRUE(waitUntil([&] { return !clipboard.justTaken(); }));
+            if (other) {
+                ASSERT_TRUE(other->settles());
+            }
+            typeCtrlV();
+            expected += QString::fromLatin1(text);
+            ASSERT_TRUE(field.shows(expected)) << field.text().toStdString();
+        }
+        EXPECT_EQ(stack.remaining(), 0);
+        EXPECT_TRUE(waitUntil([&] { return !stack.on(); })) << "it ends by itself after the last clip";
+        watcher.onCapture = nullptr;
     }
 
     Sandbox sandbox;
@@ -227,25 +262,30 @@ TEST_F(WaylandClipboardTest, AClipIsPastedIntoANativeField)
 TEST_F(WaylandClipboardTest, ThreeSequentialPastesGiveThreeClipsInOrder)
 {
     const NativeField field;
-    Stack stack(paster);
-    watcher.onCapture = [&stack](const Clip& clip) { stack.add(clip); };
-    ASSERT_TRUE(stack.start());
-    for (const char* text : {"ONE", "TWO", "THREE"}) {
-        wlCopy(QString::fromLatin1(text));
-        ASSERT_TRUE(recorded(QString::fromLatin1(text)));
-    }
-    ASSERT_EQ(stack.queue().size(), 3);
+    pasteThreeInOrder(field);
+}
 
-    QString expected;
-    for (const char* text : {"ONE", "TWO", "THREE"}) {
-        // A person's pastes come further apart than the reads a compositor makes of a new clipboard.
-        ASSERT_TRUE(waitUntil([&] { return !clipboard.justTaken(); }));
-        typeCtrlV();
-        expected += QString::fromLatin1(text);
-        ASSERT_TRUE(field.shows(expected)) << field.text().toStdString();
+TEST_F(WaylandClipboardTest, ThreeSequentialPastesIntoXwaylandWindowsGiveThreeClipsInOrder)
+{
+    {
+        SCOPED_TRACE("Qt on Xwayland");
+        const XwaylandField field;
+        pasteThreeInOrder(field);
     }
-    EXPECT_EQ(stack.remaining(), 0);
-    EXPECT_TRUE(waitUntil([&] { return !stack.on(); })) << "it ends by itself after the last clip";
+    {
+        // Xwayland's bridge reads each of its pastes twice.
+        SCOPED_TRACE("Chromium on Xwayland");
+        const ChromiumField field;
+        pasteThreeInOrder(field);
+    }
+}
+
+TEST_F(WaylandClipboardTest, AnotherClipboardManagersReadsAreNotPastes)
+{
+    const NativeField field;
+    const OtherClipboardManager other;
+    pasteThreeInOrder(field, &other);
+    EXPECT_GE(other.reads(), 3) << "it read the clipboard after each paste";
 }
 
 TEST_F(WaylandClipboardTest, APasteOfTheProgramsOwnDoesNotAdvanceSequentialPaste)

@@ -1,7 +1,7 @@
 // The program itself in a headless sway session, its windows on Xwayland: the
 // capability report says what sway offers, and the panel opened by the command
-// a sway key binding runs pastes into a Wayland-native field with Return and
-// gives that field the keyboard back.
+// a sway key binding runs pastes into a Wayland-native field or terminal with
+// Return and gives it the keyboard back.
 #include "WaylandDesktop.h"
 
 #include "support/TempFolder.h"
@@ -90,6 +90,16 @@ protected:
         ASSERT_TRUE(focusedIs(QStringLiteral("設定")));
     }
 
+    // Copies the text and opens the panel, its newest clip selected, with the
+    // command a sway key binding runs.
+    void openPanelOn(const QString& text)
+    {
+        wlCopy(text);
+        ASSERT_TRUE(recorded(text));
+        ASSERT_EQ(run({QStringLiteral("--toggle")}), 0);
+        ASSERT_TRUE(focusedIs(QStringLiteral("はねぽクリップ")));
+    }
+
     bool recorded(const QString& text) const
     {
         return waitUntil([&] { return saved().contains(text); });
@@ -125,11 +135,7 @@ TEST_F(WaylandPanelTest, TheToggleCommandOpensThePanelAndReturnPastesIntoTheNati
     start();
     const NativeField field;
     ASSERT_TRUE(focusedIs(QStringLiteral("paste-target")));
-    wlCopy(QStringLiteral("架空のパネルから貼る文"));
-    ASSERT_TRUE(recorded(QStringLiteral("架空のパネルから貼る文")));
-
-    ASSERT_EQ(run({QStringLiteral("--toggle")}), 0);
-    ASSERT_TRUE(focusedIs(QStringLiteral("はねぽクリップ")));
+    ASSERT_NO_FATAL_FAILURE(openPanelOn(QStringLiteral("架空のパネルから貼る文")));
     // Along the bottom of the 1280 × 800 output, as wide as it.
     EXPECT_TRUE(waitUntil([] { return focusedWindow() && focusedWindow()->rect == QRect(0, 800 - 292, 1280, 292); }))
         << "the panel is not along the bottom";
@@ -139,6 +145,19 @@ TEST_F(WaylandPanelTest, TheToggleCommandOpensThePanelAndReturnPastesIntoTheNati
     EXPECT_TRUE(focusedIs(QStringLiteral("paste-target")));
     runToEnd(QStringLiteral("wtype"), {QStringLiteral("。")});
     EXPECT_TRUE(field.shows(QStringLiteral("架空のパネルから貼る文。"))) << "the field has the keyboard again";
+}
+
+TEST_F(WaylandPanelTest, ThePanelPastesIntoATerminalThroughThePrimarySelection)
+{
+    start();
+    const Terminal terminal;
+    ASSERT_TRUE(focusedIs(QStringLiteral("terminal")));
+    ASSERT_NO_FATAL_FAILURE(openPanelOn(QStringLiteral("架空の端末へ貼る文")));
+    runToEnd(QStringLiteral("wtype"), {QStringLiteral("-k"), QStringLiteral("Return")});
+    // Ctrl+V would reach the shell as the control character 0x16.
+    EXPECT_TRUE(terminal.shows(QStringLiteral("架空の端末へ貼る文"))) << terminal.text().toStdString();
+    EXPECT_EQ(wlPaste({QStringLiteral("--primary"), QStringLiteral("-n")}), QStringLiteral("架空の端末へ貼る文").toUtf8());
+    EXPECT_TRUE(focusedIs(QStringLiteral("terminal")));
 }
 
 TEST_F(WaylandPanelTest, TheSequentialCommandStartsSequentialPaste)
