@@ -70,8 +70,8 @@ Store::Store(const QString& root, std::optional<QString> unusable, std::function
 
 Store::~Store()
 {
-    // Nothing done while the history was opening is lost.
-    finishOpening();
+    // Nothing done while the history was opening is lost, and nothing else is waited for.
+    abandonOpening();
 }
 
 QString Store::defaultRoot()
@@ -179,8 +179,10 @@ void Store::save()
     if (unsaved_)
         return;
     if (opening_) {
-        // Saved with the rest of the history, which is not in memory yet.
+        // Saved with the rest of the history, which is not in memory yet: it is
+        // read now, so the change reaches the disk as soon as it can.
         changedWhileOpening_ = true;
+        hurryOpening();
         return;
     }
     if (saver_)

@@ -107,6 +107,11 @@ private:
 
     void load();
     void openInBackground(const QString& path);
+    // Lets the rest of a long history be read at once, not after the start.
+    void hurryOpening();
+    // On the way out: waits for the rest only when a change made meanwhile is to
+    // be saved with it.
+    void abandonOpening();
     void takeInRest(Document document, const QSet<QUuid>& headIds);
     void moveAside();
     void removeStaleSaves();
