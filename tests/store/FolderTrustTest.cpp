@@ -7,7 +7,10 @@
 
 #include <QFileInfo>
 
+#include <chrono>
+#include <fcntl.h>
 #include <functional>
+#include <future>
 #include <unistd.h>
 
 namespace {
@@ -72,6 +75,28 @@ TEST_F(StoreTest, LinksAmongPayloadsAreNeverFollowed)
     EXPECT_FALSE(store().imageURL(picture));
     store().clearHistory();
     EXPECT_EQ(contentOf(outside), "the user's file");
+}
+
+TEST_F(StoreTest, PayloadFoldersSwappedForLinksWhileRunningAreNeverWrittenThrough)
+{
+    const QString outside = folder.file("outside");
+    QDir().mkpath(outside);
+    store().add(text("first"));
+    for (const char* payloads : {"images", "rich"}) {
+        ASSERT_TRUE(QDir(root()).rename(payloads, QStringLiteral("moved-") + payloads));
+        ASSERT_TRUE(QFile::link(outside, root() + "/" + payloads));
+    }
+    const Clip picture = store().add(image("png"));
+    Captured rich = text("rich");
+    rich.rtf = QByteArray("{\\rtf1 a}");
+    const Clip withRich = store().add(rich);
+    EXPECT_TRUE(QDir(outside).isEmpty());
+    EXPECT_TRUE(QFile::exists(root() + "/moved-images/" + *picture.image));
+    EXPECT_EQ(store().richData(withRich), rich.rtf);
+    // Nobody is sent through the link to open the image.
+    EXPECT_FALSE(store().imageURL(picture));
+    store().remove(picture.id);
+    EXPECT_FALSE(QFile::exists(root() + "/moved-images/" + *picture.image));
 }
 
 TEST_F(StoreTest, FoldersThatAreNotAHistoryOfTheUsersOwnAreLeftUntouched)
