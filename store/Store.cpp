@@ -86,8 +86,10 @@ QString Store::defaultRoot()
 
 bool Store::excludedFromBackup() const
 {
-    QFile tag(root_ + QLatin1Char('/') + cacheTagName);
-    return tag.open(QIODevice::ReadOnly) && tag.read(cacheTagSignature.size()) == cacheTagSignature;
+    // Read as the other files are: a link, a FIFO or a device there is no tag.
+    const PrivateFile::Read tag = PrivateFile::readRegular(
+        root_ + QLatin1Char('/') + cacheTagName, cacheTagSignature.size(), PrivateFile::Beyond::cut);
+    return tag.status == PrivateFile::Read::Status::ok && tag.bytes == cacheTagSignature;
 }
 
 void Store::load()

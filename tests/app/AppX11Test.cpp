@@ -1,7 +1,8 @@
 // The application as a user starts it, on a real X server: the launch alert,
 // the launch purge, one instance per history, the default hot key, and a copy
 // going back through the panel into the program in front; a start without a
-// tray, without a display, --help, --version and SIGTERM.
+// tray, without a display, --help, --version and SIGTERM; a request nobody
+// answers; saves that fail and work again.
 #include "store/Clock.h"
 #include "store/Document.h"
 #include "store/PrivateFile.h"
@@ -155,6 +156,21 @@ TEST(App, HelpAndVersionAnswerWithoutStarting)
     EXPECT_FALSE(QFileInfo::exists(app.history));  // nothing started
 }
 
+TEST(App, AStatusThatCannotBeWrittenSaysWhyAndFails)
+{
+    TempFolder home;
+    App app(home);
+    QProcess run;
+    run.setProcessEnvironment(app.env);
+    const QString path = home.file("no such folder/status.txt");
+    run.start(QStringLiteral(HANEPO_CLIP), {"--status", path});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), 1);
+    const QString said = QString::fromUtf8(run.readAllStandardError());
+    EXPECT_TRUE(said.contains(path)) << said.toStdString();
+}
+
 TEST(App, DamagedHistoryIsReportedOnceAtLaunch)
 {
     TrayOwner tray;
@@ -252,4 +268,65 @@ TEST(App, SpecialFilesAndUnusableFoldersAreToldAndTheProgramRunsOn)
         EXPECT_TRUE(waitUntil([&] { return visibleWindow(c.alert); }, 30000));
         EXPECT_EQ(app.process.state(), QProcess::Running);
     }
+}
+
+TEST(App, SigtermIsObeyedWhileAStartUpAlertIsShown)
+{
+    TrayOwner tray;
+    TempFolder home;
+    App app(home);
+    QDir().mkpath(app.history);
+    QFile file(app.history + "/clips.json");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{壊れた");
+    file.close();
+    app.start();
+    ASSERT_TRUE(waitUntil([] { return visibleWindow("履歴を読めませんでした"); }, 30000));
+    app.process.terminate();
+    ASSERT_TRUE(app.process.waitForFinished(10000));
+    EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.process.exitCode(), 0);
+}
+
+TEST(App, ARequestThatTheRunningInstanceDoesNotAnswerFails)
+{
+    TempFolder home;
+    App app(home);
+    QDir().mkpath(app.history);
+    // Holds the history's lock without ever answering.
+    QProcess holder;
+    holder.start("flock", {app.history + "/.lock", "sleep", "60"});
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(app.history + "/.lock"); }, 30000));
+    EXPECT_NE(app.runAgain({"--toggle"}), 0);
+    EXPECT_NE(app.runAgain(), 0);
+    holder.kill();
+    holder.waitForFinished();
+}
+
+TEST(App, ASaveThatFailsIsToldOnceAndAgainWhenSavingWorks)
+{
+    TrayOwner tray;
+    TempFolder home;
+    App app(home);
+    app.start();
+    const QString document = app.history + "/clips.json";
+    const auto savedWith = [&](const QString& text) {
+        QFile file(document);
+        return file.open(QIODevice::ReadOnly) && QString::fromUtf8(file.readAll()).contains(text);
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        copyWithXclip("saved");
+        return waitUntil([&] { return savedWith("saved"); }, 2000);
+    }, 60000));
+    // Something in the document's place that no save can replace, as a full disk
+    // or a folder made read-only would refuse it.
+    ASSERT_TRUE(QFile::remove(document));
+    ASSERT_TRUE(QDir().mkpath(document + "/in the way"));
+    copyWithXclip("not saved");
+    EXPECT_TRUE(waitUntil([] { return visibleWindow("履歴を保存できません"); }, 30000));
+    ASSERT_TRUE(QDir(document).removeRecursively());
+    copyWithXclip("saved again");
+    EXPECT_TRUE(waitUntil([&] { return savedWith("saved again") && savedWith("not saved"); }, 30000));
+    EXPECT_TRUE(waitUntil([] { return visibleWindow("履歴をまた保存しています"); }, 30000));
+    EXPECT_EQ(app.process.state(), QProcess::Running);
 }
