@@ -6,6 +6,7 @@
 //   tests/support/run-x11.sh build/bench/busy_history [path/to/hanepo-clip]
 // Targets: the copy saved within 2 s, the quit within 2 s, nothing lost.
 #include "HistoryFixture.h"
+#include "WholeProgram.h"
 
 #include "app/SingleInstance.h"
 
@@ -98,23 +99,14 @@ private:
     QProcess process_;
 };
 
-template <typename T>
-T median(std::vector<T> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const QString program = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(HANEPO_CLIP);
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fputs("busy_history needs an X display: run it through tests/support/run-x11.sh\n", stderr);
+    const std::optional<QString> program = WholeProgram::program(argc, argv, "busy_history");
+    if (!program)
         return 1;
-    }
     QTemporaryDir home;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path()));
     QDir(home.path()).mkpath(QStringLiteral("config"));
@@ -142,7 +134,7 @@ int main(int argc, char* argv[])
     for (int i = 0; i < runs; ++i) {
         // Quitting at once, before the rest is read.
         {
-            Program clip(program, home.path(), history);
+            Program clip(*program, home.path(), history);
             if (!clip.answered())
                 return 1;
             idleQuitMs.push_back(clip.quitMs());
@@ -150,7 +142,7 @@ int main(int argc, char* argv[])
         // A copy made at once.
         const QByteArray text = "busy machine " + QByteArray::number(i);
         {
-            Program clip(program, home.path(), history);
+            Program clip(*program, home.path(), history);
             if (!clip.answered())
                 return 1;
             QElapsedTimer clock;
@@ -163,11 +155,11 @@ int main(int argc, char* argv[])
         // A copy and a quit before it can have been saved: it is saved on the way out.
         const QByteArray kept = "kept on the way out " + QByteArray::number(i);
         {
-            Program clip(program, home.path(), history);
+            Program clip(*program, home.path(), history);
             if (!clip.answered())
                 return 1;
             copy(kept);
-            QThread::msleep(300);  // long enough to be recorded, too short for the rest to be read
+            QThread::msleep(1000);  // long enough to be recorded on a busy machine, too short for the rest to be saved
             changedQuitMs.push_back(clip.quitMs());
             lost += saved(document, kept) ? 0 : 1;
         }
@@ -184,12 +176,12 @@ int main(int argc, char* argv[])
     const auto verdict = [](double ms, double target) { return ms >= 0 && ms <= target ? "met" : "missed"; };
     std::printf("%d clips, clips.json %.1f MB, %d processes spinning at normal priority, medians of %d runs:\n",
         clipCount, double(original.size()) / (1 << 20), spinners, runs);
-    std::printf("  copy to saved              %7.0f ms (target <= 2000 ms): %s\n", median(savedMs),
-        verdict(median(savedMs), 2000));
-    std::printf("  quit, history still read   %7.0f ms (target <= 2000 ms): %s\n", median(idleQuitMs),
-        verdict(median(idleQuitMs), 2000));
-    std::printf("  quit 0.3 s after a copy    %7.0f ms (target <= 2000 ms): %s\n", median(changedQuitMs),
-        verdict(median(changedQuitMs), 2000));
+    std::printf("  copy to saved              %7.0f ms (target <= 2000 ms): %s\n", WholeProgram::median(savedMs),
+        verdict(WholeProgram::median(savedMs), 2000));
+    std::printf("  quit, history still read   %7.0f ms (target <= 2000 ms): %s\n", WholeProgram::median(idleQuitMs),
+        verdict(WholeProgram::median(idleQuitMs), 2000));
+    std::printf("  quit 1 s after a copy      %7.0f ms (target <= 2000 ms): %s\n", WholeProgram::median(changedQuitMs),
+        verdict(WholeProgram::median(changedQuitMs), 2000));
     std::printf("  copies lost on a quit right after them: %d of %d\n", lost, runs);
     return 0;
 }

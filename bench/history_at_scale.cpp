@@ -6,6 +6,7 @@
 // characters, at most twice the document's size. Shorter clips are shown beside
 // them: there what every clip costs besides its text weighs more.
 #include "HistoryFixture.h"
+#include "WholeProgram.h"
 
 #include "app/SingleInstance.h"
 
@@ -89,23 +90,14 @@ Run measure(const QString& program, const QString& home, const QString& history)
     return run;
 }
 
-template <typename T>
-T median(std::vector<T> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const QString program = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(HANEPO_CLIP);
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fputs("history_at_scale needs an X display: run it through tests/support/run-x11.sh\n", stderr);
+    const std::optional<QString> program = WholeProgram::program(argc, argv, "history_at_scale");
+    if (!program)
         return 1;
-    }
     // The history the targets are set for: 100,000 texts of about 430 characters.
     struct Case {
         int count;
@@ -134,12 +126,12 @@ int main(int argc, char* argv[])
         std::vector<double> answers;
         std::vector<qint64> peaks;
         for (int i = 0; i < runs; ++i) {
-            const Run run = measure(program, home.path(), history);
+            const Run run = measure(*program, home.path(), history);
             answers.push_back(run.answerMs);
             peaks.push_back(run.peakKb);
         }
-        const double answerMs = median(answers);
-        const double peakMb = double(median(peaks)) / 1024;
+        const double answerMs = WholeProgram::median(answers);
+        const double peakMb = double(WholeProgram::median(peaks)) / 1024;
         std::printf("%d clips of %lld characters on average, clips.json %.1f MB, medians of %d starts:\n", count,
             count > 0 ? characters / count : 0, documentMb, runs);
         std::printf("  toggle answered  %7.0f ms after the start (target <= 300 ms): %s\n", answerMs,

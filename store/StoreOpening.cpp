@@ -56,9 +56,14 @@ void Store::openInBackground(const QString& path)
                     std::move(read.bytes), headRead ? DocumentCodec::Head{0, {}, abandoned} : head);
             }
         }
-        // Searching the whole history then costs no more the first time than later;
-        // a program on its way out has no use for it.
-        SearchCache::Folded folded = document && !opening->quitting ? SearchCache::fold(document->clips) : SearchCache::Folded();
+        // Searching the whole history then costs no more the first time than later.
+        // A rest wanted at once (a change waits to be saved with it, or the program
+        // is on its way out) is folded in idle moments instead.
+        const bool fold = document && [opening] {
+            std::lock_guard lock(opening->mutex);
+            return !opening->hurry;
+        }();
+        SearchCache::Folded folded = fold ? SearchCache::fold(document->clips) : SearchCache::Folded();
         {
             std::lock_guard lock(opening->mutex);
             opening->damaged = !document && !abandoned() && read.status != PrivateFile::Read::Status::missing;
@@ -98,7 +103,6 @@ void Store::abandonOpening()
         return;
     // The file still holds the rest as it was; only what was changed meanwhile
     // needs it, to be saved with it.
-    opening_->quitting = true;
     if (!changedWhileOpening_)
         opening_->abandoned = true;
     finishOpening();

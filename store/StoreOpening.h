@@ -17,7 +17,6 @@ struct Store::Opening {
     std::optional<ClipList> head;
     bool done = false;
     bool hurry = false;  // the rest is wanted now
-    std::atomic<bool> quitting = false;  // the rest is wanted only to be saved
     std::atomic<bool> abandoned = false;  // the rest is not wanted at all
     std::optional<Document> document;  // none when it is damaged or gone
     bool damaged = false;

@@ -83,6 +83,14 @@ void writeHistory(const QString& folder, const QList<Clip>& clips)
     PrivateFile::write(DocumentCodec::encode(clips, {}), folder + "/clips.json");
 }
 
+void writeDamagedHistory(const QString& folder)
+{
+    QDir().mkpath(folder);
+    QFile file(folder + "/clips.json");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{壊れた");
+}
+
 }  // namespace
 
 TEST(App, WithoutATrayTheSettingsWindowSaysSoAndHoldsTheMenu)
@@ -176,11 +184,7 @@ TEST(App, DamagedHistoryIsReportedOnceAtLaunch)
     TrayOwner tray;
     TempFolder home;
     App app(home);
-    QDir().mkpath(app.history);
-    QFile file(app.history + "/clips.json");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("{壊れた");
-    file.close();
+    writeDamagedHistory(app.history);
     app.start();
     ASSERT_TRUE(waitUntil([] { return visibleWindow("履歴を読めませんでした"); }, 30000));
     EXPECT_FALSE(QDir(app.history).entryList({"clips.corrupt-*.json"}).isEmpty());
@@ -275,11 +279,7 @@ TEST(App, SigtermIsObeyedWhileAStartUpAlertIsShown)
     TrayOwner tray;
     TempFolder home;
     App app(home);
-    QDir().mkpath(app.history);
-    QFile file(app.history + "/clips.json");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("{壊れた");
-    file.close();
+    writeDamagedHistory(app.history);
     app.start();
     ASSERT_TRUE(waitUntil([] { return visibleWindow("履歴を読めませんでした"); }, 30000));
     app.process.terminate();
@@ -324,6 +324,8 @@ TEST(App, ASaveThatFailsIsToldOnceAndAgainWhenSavingWorks)
     ASSERT_TRUE(QDir().mkpath(document + "/in the way"));
     copyWithXclip("not saved");
     EXPECT_TRUE(waitUntil([] { return visibleWindow("履歴を保存できません"); }, 30000));
+    if (!qEnvironmentVariableIsEmpty("HANEPO_SHOTS"))
+        QProcess::execute("convert", {"x:root", qEnvironmentVariable("HANEPO_SHOTS") + "/save-failed.png"});
     ASSERT_TRUE(QDir(document).removeRecursively());
     copyWithXclip("saved again");
     EXPECT_TRUE(waitUntil([&] { return savedWith("saved again") && savedWith("not saved"); }, 30000));
