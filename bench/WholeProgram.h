@@ -1,7 +1,10 @@
-// What the benchmarks of the whole program share: which program they start, and
-// the median they report.
+// What the benchmarks of the whole program share: which program they start, the
+// home it starts in, and the median they report.
 #pragma once
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QString>
 
 #include <algorithm>
@@ -20,6 +23,30 @@ inline std::optional<QString> program(int argc, char* argv[], const char* bench)
         return std::nullopt;
     }
     return argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(HANEPO_CLIP);
+}
+
+// Settings in `home` that keep the whole history (no count or age limit), and the
+// runtime folder where the program puts its socket, for this process's asker too.
+inline bool prepareHome(const QString& home)
+{
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home));
+    QDir(home).mkpath(QStringLiteral("config"));
+    QFile settings(home + QStringLiteral("/config/com.hanepo.clip.conf"));
+    return settings.open(QIODevice::WriteOnly) && settings.write("[General]\nmaxCount=0\nkeepDays=0\n") >= 0;
+}
+
+// Sets the process up to run the program in `home` on the history folder, its
+// output dropped.
+inline void setUp(QProcess& process, const QString& home, const QString& history)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    environment.insert(QStringLiteral("HANEPO_CLIP_DIR"), history);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
 }
 
 template <typename T>

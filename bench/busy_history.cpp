@@ -52,14 +52,7 @@ public:
     Program(const QString& program, const QString& home, const QString& history)
         : history_(history)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home);
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
-        environment.insert(QStringLiteral("HANEPO_CLIP_DIR"), history);
-        process_.setProcessEnvironment(environment);
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.setStandardOutputFile(QProcess::nullDevice());
+        WholeProgram::setUp(process_, home, history);
         process_.start(program, {});
     }
     ~Program()
@@ -108,12 +101,8 @@ int main(int argc, char* argv[])
     if (!program)
         return 1;
     QTemporaryDir home;
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path()));
-    QDir(home.path()).mkpath(QStringLiteral("config"));
-    QFile settings(home.filePath(QStringLiteral("config/com.hanepo.clip.conf")));
-    if (!settings.open(QIODevice::WriteOnly) || settings.write("[General]\nmaxCount=0\nkeepDays=0\n") < 0)
+    if (!WholeProgram::prepareHome(home.path()))
         return 1;
-    settings.close();
     const QString history = home.filePath(QStringLiteral("history"));
     const QString document = history + QStringLiteral("/clips.json");
     HistoryFixture::write(history, HistoryFixture::clips(clipCount));

@@ -48,14 +48,7 @@ struct Run {
 Run measure(const QString& program, const QString& home, const QString& history)
 {
     QProcess clip;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
-    environment.insert(QStringLiteral("HANEPO_CLIP_DIR"), history);
-    clip.setProcessEnvironment(environment);
-    clip.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    clip.setStandardOutputFile(QProcess::nullDevice());
+    WholeProgram::setUp(clip, home, history);
 
     Run run;
     QElapsedTimer sinceStart;
@@ -107,14 +100,8 @@ int main(int argc, char* argv[])
     for (const Case c : {Case{0, 0}, Case{5'000, 0}, Case{100'000, 0}, Case{100'000, 72}}) {
         const int count = c.count;
         QTemporaryDir home;
-        // The asker finds the program's socket where the program puts it.
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path()));
-        QDir(home.path()).mkpath(QStringLiteral("config"));
-        QFile settings(home.filePath(QStringLiteral("config/com.hanepo.clip.conf")));
-        // No count or age limit: the whole history stays.
-        if (!settings.open(QIODevice::WriteOnly) || settings.write("[General]\nmaxCount=0\nkeepDays=0\n") < 0)
+        if (!WholeProgram::prepareHome(home.path()))
             return 1;
-        settings.close();
         const QString history = home.filePath(QStringLiteral("history"));
         const QList<Clip> clips = HistoryFixture::clips(count, 0, c.textWords);
         HistoryFixture::write(history, clips);

@@ -83,14 +83,6 @@ void writeHistory(const QString& folder, const QList<Clip>& clips)
     PrivateFile::write(DocumentCodec::encode(clips, {}), folder + "/clips.json");
 }
 
-void writeDamagedHistory(const QString& folder)
-{
-    QDir().mkpath(folder);
-    QFile file(folder + "/clips.json");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("{壊れた");
-}
-
 }  // namespace
 
 TEST(App, WithoutATrayTheSettingsWindowSaysSoAndHoldsTheMenu)
@@ -179,15 +171,24 @@ TEST(App, AStatusThatCannotBeWrittenSaysWhyAndFails)
     EXPECT_TRUE(said.contains(path)) << said.toStdString();
 }
 
-TEST(App, DamagedHistoryIsReportedOnceAtLaunch)
+TEST(App, DamagedHistoryIsReportedOnceAtLaunchAndSigtermIsObeyedMeanwhile)
 {
     TrayOwner tray;
     TempFolder home;
     App app(home);
-    writeDamagedHistory(app.history);
+    QDir().mkpath(app.history);
+    QFile file(app.history + "/clips.json");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{壊れた");
+    file.close();
     app.start();
     ASSERT_TRUE(waitUntil([] { return visibleWindow("履歴を読めませんでした"); }, 30000));
     EXPECT_FALSE(QDir(app.history).entryList({"clips.corrupt-*.json"}).isEmpty());
+    // SIGTERM is obeyed while the alert is shown.
+    app.process.terminate();
+    ASSERT_TRUE(app.process.waitForFinished(10000));
+    EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.process.exitCode(), 0);
 }
 
 TEST(App, LaunchPrunesSecondStartTogglesAndTheHotKeyOpensThePanel)
@@ -272,20 +273,6 @@ TEST(App, SpecialFilesAndUnusableFoldersAreToldAndTheProgramRunsOn)
         EXPECT_TRUE(waitUntil([&] { return visibleWindow(c.alert); }, 30000));
         EXPECT_EQ(app.process.state(), QProcess::Running);
     }
-}
-
-TEST(App, SigtermIsObeyedWhileAStartUpAlertIsShown)
-{
-    TrayOwner tray;
-    TempFolder home;
-    App app(home);
-    writeDamagedHistory(app.history);
-    app.start();
-    ASSERT_TRUE(waitUntil([] { return visibleWindow("履歴を読めませんでした"); }, 30000));
-    app.process.terminate();
-    ASSERT_TRUE(app.process.waitForFinished(10000));
-    EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(app.process.exitCode(), 0);
 }
 
 TEST(App, ARequestThatTheRunningInstanceDoesNotAnswerFails)
