@@ -116,16 +116,16 @@ QStringList Folder::entries() const
 }
 
 Replacement::Replacement(const QString& path)
-    : folder_(::open(nameOf(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    : name_(nameOf(QFileInfo(path).fileName()))
+    , folder_(::open(nameOf(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     , ownsFolder_(true)
-    , name_(nameOf(QFileInfo(path).fileName()))
 {
     createTemporary();
 }
 
 Replacement::Replacement(const Folder& folder, const QString& name)
-    : folder_(folder.fd())
-    , name_(nameOf(name))
+    : name_(nameOf(name))
+    , folder_(folder.fd())
 {
     createTemporary();
 }

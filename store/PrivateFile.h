@@ -20,7 +20,6 @@ public:
     Folder(Folder&& other) noexcept;
     Folder& operator=(Folder&& other) noexcept;
 
-    bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
     // Whether the path still leads to this very folder.
     bool isAt(const QString& path) const;
@@ -81,9 +80,10 @@ public:
 private:
     void createTemporary();
 
+    // The name first: the folder's errno is read before anything else can change it.
+    QByteArray name_;
     int folder_ = -1;
     bool ownsFolder_ = false;
-    QByteArray name_;
     QByteArray temporary_;
     int fd_ = -1;
     bool ok_ = false;
