@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
@@ -68,7 +69,9 @@ AppDelegate::~AppDelegate()
 void AppDelegate::launch()
 {
     // Saving a long history must not hold up recording or the panel.
-    store_.saveInBackground();
+    store_.saveInBackground([this](std::optional<QString> failure) {
+        QMetaObject::invokeMethod(this, [this, failure] { tellAboutSaving(failure); }, Qt::QueuedConnection);
+    });
     facts_ = SessionFacts::probe();
     desktop_ = std::make_unique<Desktop>();
     watcher_ = std::make_unique<Watcher>(store_, desktop_->clipboard(), desktop_->workspace());
@@ -168,6 +171,22 @@ void AppDelegate::tellAboutHistory()
         showAlert(QStringLiteral("履歴を保存できません"), *reason + QStringLiteral("\nコピーは記録しますが、終了すると消えます。"));
 }
 
+void AppDelegate::tellAboutSaving(const std::optional<QString>& failure)
+{
+    if (failure.has_value() == savesFail_)
+        return;
+    savesFail_ = failure.has_value();
+    refreshStatus();
+    if (failure) {
+        showAlert(QStringLiteral("履歴を保存できません"),
+            *failure + QStringLiteral("\nコピーは記録し、変更のたびにもう一度保存を試みます。"));
+    } else {
+        showAlert(QStringLiteral("履歴をまた保存しています"),
+            QStringLiteral("履歴のフォルダ「%1」に保存できるようになりました。").arg(QDir::toNativeSeparators(store_.root())),
+            QMessageBox::Information);
+    }
+}
+
 void AppDelegate::warmUpWhenIdle()
 {
     // A long history is made ready for searching whenever the program has
@@ -211,12 +230,13 @@ QList<CapabilityStatus> AppDelegate::capabilities() const
     return Capabilities::assess(facts_, bindings, portal && portal->granted());
 }
 
-void AppDelegate::showAlert(const QString& message, const QString& details)
+void AppDelegate::showAlert(const QString& message, const QString& details, QMessageBox::Icon icon)
 {
-    QMessageBox alert(QMessageBox::Warning, message, message);
-    alert.setInformativeText(details);
-    alert.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    alert.exec();
+    auto* alert = new QMessageBox(icon, message, message);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setInformativeText(details);
+    alert->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    alert->show();
 }
 
 void AppDelegate::purge()
@@ -235,7 +255,7 @@ void AppDelegate::refreshStatus()
     status_->setIcon(TrayIcon::icon(colorScheme_->preference(), paused));
     QString tip = paused ? QStringLiteral("はねぽクリップ（一時停止中）") : displayName;
     // Kept in sight for the whole session, not only in the alert at launch.
-    if (store_.unsavedReason())
+    if (store_.unsavedReason() || savesFail_)
         tip += QStringLiteral("\n履歴を保存していません");
     status_->setToolTip(tip);
 }

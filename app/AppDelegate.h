@@ -7,6 +7,7 @@
 #include "settings/Capabilities.h"
 #include "store/Store.h"
 
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 
@@ -56,8 +57,11 @@ private:
     // Takes in the rest of a long history once it is read.
     void takeInHistory();
     void tellAboutHistory();
+    // Told once when saves start failing (`failure` says why) and once when they work again.
+    void tellAboutSaving(const std::optional<QString>& failure);
     void warmUpWhenIdle();
-    static void showAlert(const QString& message, const QString& details);
+    // Not modal: the program goes on (and obeys SIGTERM) while it is shown.
+    static void showAlert(const QString& message, const QString& details, QMessageBox::Icon icon = QMessageBox::Warning);
 
     Store store_;
     SessionFacts facts_;
@@ -73,4 +77,5 @@ private:
     QSystemTrayIcon* status_ = nullptr;
     ColorScheme* colorScheme_ = nullptr;
     QTimer* purgeTimer_ = nullptr;
+    bool savesFail_ = false;
 };

@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
+
+#include <chrono>
 
 #include <cerrno>
 #include <cstring>
@@ -16,6 +19,7 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -31,18 +35,34 @@ bool isPrivateFolder(const QByteArray& path)
         && (status.st_mode & 077) == 0;
 }
 
+bool fitsSocketAddress(const QString& path)
+{
+    return QFile::encodeName(path).size() < qsizetype(sizeof(sockaddr_un::sun_path));
+}
+
+// The longest request, how many connections are served at once and how long one
+// may stay: a client that streams or idles cannot hold the program.
+constexpr qint64 longestRequest = 64;
+constexpr qsizetype mostConnections = 16;
+constexpr std::chrono::milliseconds idleLimit(2000);
+
 // Somewhere only this user can create a socket: the private runtime folder, else
-// the history folder itself. Never a shared folder such as /tmp, where another
-// user could be listening under the expected name.
+// the history folder itself, else (its path too long for a socket address) a
+// folder of this user's own in /tmp. Never a folder others can write to, where
+// another user could be listening under the expected name.
 QString socketPathFor(const QString& root)
 {
+    const QString absolute = QFileInfo(root).absoluteFilePath();
+    const QString name = QStringLiteral("hanepo-clip-")
+        + QString::fromLatin1(QCryptographicHash::hash(absolute.toUtf8(), QCryptographicHash::Sha256).toHex().left(16))
+        + QStringLiteral(".socket");
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && isPrivateFolder(runtime)) {
-        const QByteArray key = QCryptographicHash::hash(QFileInfo(root).absoluteFilePath().toUtf8(), QCryptographicHash::Sha256);
-        return QFile::decodeName(runtime) + QStringLiteral("/hanepo-clip-") + QString::fromLatin1(key.toHex().left(16))
-            + QStringLiteral(".socket");
-    }
-    return root + QStringLiteral("/.socket");
+    if (!runtime.isEmpty() && isPrivateFolder(runtime))
+        return QFile::decodeName(runtime) + QLatin1Char('/') + name;
+    const QString inHistory = root + QStringLiteral("/.socket");
+    if (fitsSocketAddress(inHistory))
+        return inHistory;
+    return QStringLiteral("/tmp/hanepo-clip-%1/").arg(::geteuid()) + name;
 }
 
 // Whether the process at the other end of a local socket is this user's.
@@ -114,25 +134,44 @@ SingleInstance::Claim SingleInstance::claim()
     server_ = new QLocalServer(this);
     // Only this user may connect.
     server_->setSocketOptions(QLocalServer::UserAccessOption);
+    const QByteArray socketFolder = QFile::encodeName(QFileInfo(socketPath_).path());
+    ::mkdir(socketFolder.constData(), 0700);  // the one in /tmp: used only when it is this user's alone
     QLocalServer::removeServer(socketPath_);  // left behind by a process that died
-    server_->listen(socketPath_);
+    if (!fitsSocketAddress(socketPath_) || !isPrivateFolder(socketFolder) || !server_->listen(socketPath_)) {
+        unreachable_ = QStringLiteral("other starts cannot reach this one: no socket at %1 (%2)")
+                           .arg(socketPath_, fitsSocketAddress(socketPath_) ? server_->errorString()
+                                                                            : QStringLiteral("the path is too long"));
+    }
     connect(server_, &QLocalServer::newConnection, this, &SingleInstance::answer);
     return Claim::claimed;
 }
 
 void SingleInstance::answer()
 {
+    const auto drop = [](QLocalSocket* socket) {
+        socket->setParent(nullptr);  // no longer counted as open
+        socket->abort();
+        socket->deleteLater();
+    };
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         socket->setParent(this);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         if (!peerIsSelf(socket->socketDescriptor())) {
-            socket->abort();
+            drop(socket);
             continue;
         }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine())
+        // The oldest connection makes room for the newest.
+        const QList<QLocalSocket*> open = findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly);
+        for (qsizetype i = 0; i + mostConnections < open.size(); ++i)
+            drop(open[i]);
+        QTimer::singleShot(idleLimit, socket, [socket, drop] { drop(socket); });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, drop] {
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() >= longestRequest)
+                    drop(socket);
                 return;
-            const QByteArray line = socket->readLine(64);
+            }
+            const QByteArray line = socket->readLine(longestRequest);
             if (line == toggleRequest && onToggle)
                 onToggle();
             else if (line == sequentialRequest && onSequential)

@@ -26,6 +26,8 @@ public:
     // When claimed, requests are answered with onToggle and onSequential.
     Claim claim();
     const std::optional<QString>& failure() const { return failure_; }
+    // Why other starts cannot reach this instance, once claimed; nothing when they can.
+    const std::optional<QString>& unreachable() const { return unreachable_; }
 
     enum class Request { toggle, sequential };
     // Asks the running instance to toggle its panel or its sequential paste;
@@ -43,5 +45,6 @@ private:
     QString socketPath_;
     int lock_ = -1;
     std::optional<QString> failure_;
+    std::optional<QString> unreachable_;
     QLocalServer* server_ = nullptr;
 };

@@ -21,6 +21,7 @@
 namespace {
 
 int quitPipe[2] = {-1, -1};
+bool quitRequested = false;
 
 void requestQuit(int)
 {
@@ -30,13 +31,21 @@ void requestQuit(int)
 
 // SIGTERM (a logout, systemd, kill), SIGINT and SIGHUP end the event loop at
 // once, as "終了" does, so everything is closed and saved on the way out. The
-// handler only writes to a pipe the event loop watches.
+// handler only writes to a pipe the event loop watches. A signal that comes
+// before the main event loop runs (a dialog of the start is open) ends every
+// loop running and the start too.
 void quitOnSignals(QApplication& app)
 {
     if (::pipe2(quitPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     auto* notifier = new QSocketNotifier(quitPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        char bytes[16];
+        while (::read(quitPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        quitRequested = true;
+        QCoreApplication::exit(0);
+    });
     struct sigaction action = {};
     action.sa_handler = requestQuit;
     sigemptyset(&action.sa_mask);
@@ -83,18 +92,23 @@ int start(int argc, char* argv[], bool sequential)
     const SingleInstance::Claim claim = instance.claim();
     if (claim == SingleInstance::Claim::running) {
         // Another process records this history: ask it to open its panel instead.
-        if (!instance.request(sequential ? SingleInstance::Request::sequential : SingleInstance::Request::toggle))
-            std::fprintf(stderr, "hanepo-clip: already running, but it did not answer\n");
-        return 0;
+        if (instance.request(sequential ? SingleInstance::Request::sequential : SingleInstance::Request::toggle))
+            return 0;
+        std::fprintf(stderr, "hanepo-clip: already running, but it did not answer\n");
+        return 1;
     }
     // A folder that cannot be used leaves the program running on a history in
     // memory; the launch tells the user, visibly, that nothing is saved.
     if (instance.failure())
         std::fprintf(stderr, "hanepo-clip: %s\n", qPrintable(*instance.failure()));
+    if (instance.unreachable())
+        std::fprintf(stderr, "hanepo-clip: %s\n", qPrintable(*instance.unreachable()));
     AppDelegate delegate(root, instance.failure());
     instance.onToggle = [&delegate] { delegate.strip().toggle(); };
     instance.onSequential = [&delegate] { delegate.toggleStack(); };
     delegate.launch();
+    if (quitRequested)
+        return 0;
     if (sequential)
         delegate.toggleStack();
     return app.exec();
@@ -131,7 +145,11 @@ int main(int argc, char* argv[])
     case Command::Mode::status: {
         // No window opens; the application object only serves the session bus.
         QCoreApplication app(argc, argv);
-        StatusReport::write(command.path);
+        if (const auto failure = StatusReport::write(command.path)) {
+            std::fprintf(stderr, "hanepo-clip: could not write the status into %s: %s\n", qPrintable(command.path),
+                qPrintable(*failure));
+            return 1;
+        }
         return 0;
     }
     case Command::Mode::toggle:

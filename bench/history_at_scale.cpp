@@ -6,6 +6,7 @@
 // characters, at most twice the document's size. Shorter clips are shown beside
 // them: there what every clip costs besides its text weighs more.
 #include "HistoryFixture.h"
+#include "WholeProgram.h"
 
 #include "app/SingleInstance.h"
 
@@ -47,14 +48,7 @@ struct Run {
 Run measure(const QString& program, const QString& home, const QString& history)
 {
     QProcess clip;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
-    environment.insert(QStringLiteral("HANEPO_CLIP_DIR"), history);
-    clip.setProcessEnvironment(environment);
-    clip.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    clip.setStandardOutputFile(QProcess::nullDevice());
+    WholeProgram::setUp(clip, home, history);
 
     Run run;
     QElapsedTimer sinceStart;
@@ -89,23 +83,14 @@ Run measure(const QString& program, const QString& home, const QString& history)
     return run;
 }
 
-template <typename T>
-T median(std::vector<T> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const QString program = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(HANEPO_CLIP);
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fputs("history_at_scale needs an X display: run it through tests/support/run-x11.sh\n", stderr);
+    const std::optional<QString> program = WholeProgram::program(argc, argv, "history_at_scale");
+    if (!program)
         return 1;
-    }
     // The history the targets are set for: 100,000 texts of about 430 characters.
     struct Case {
         int count;
@@ -115,14 +100,8 @@ int main(int argc, char* argv[])
     for (const Case c : {Case{0, 0}, Case{5'000, 0}, Case{100'000, 0}, Case{100'000, 72}}) {
         const int count = c.count;
         QTemporaryDir home;
-        // The asker finds the program's socket where the program puts it.
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path()));
-        QDir(home.path()).mkpath(QStringLiteral("config"));
-        QFile settings(home.filePath(QStringLiteral("config/com.hanepo.clip.conf")));
-        // No count or age limit: the whole history stays.
-        if (!settings.open(QIODevice::WriteOnly) || settings.write("[General]\nmaxCount=0\nkeepDays=0\n") < 0)
+        if (!WholeProgram::prepareHome(home.path()))
             return 1;
-        settings.close();
         const QString history = home.filePath(QStringLiteral("history"));
         const QList<Clip> clips = HistoryFixture::clips(count, 0, c.textWords);
         HistoryFixture::write(history, clips);
@@ -134,12 +113,12 @@ int main(int argc, char* argv[])
         std::vector<double> answers;
         std::vector<qint64> peaks;
         for (int i = 0; i < runs; ++i) {
-            const Run run = measure(program, home.path(), history);
+            const Run run = measure(*program, home.path(), history);
             answers.push_back(run.answerMs);
             peaks.push_back(run.peakKb);
         }
-        const double answerMs = median(answers);
-        const double peakMb = double(median(peaks)) / 1024;
+        const double answerMs = WholeProgram::median(answers);
+        const double peakMb = double(WholeProgram::median(peaks)) / 1024;
         std::printf("%d clips of %lld characters on average, clips.json %.1f MB, medians of %d starts:\n", count,
             count > 0 ? characters / count : 0, documentMb, runs);
         std::printf("  toggle answered  %7.0f ms after the start (target <= 300 ms): %s\n", answerMs,

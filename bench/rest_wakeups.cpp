@@ -4,6 +4,7 @@
 //   tests/support/run-x11.sh build/bench/rest_wakeups [path/to/hanepo-clip]
 // Targets: 0 ticks, at most one wake-up a second.
 #include "HistoryFixture.h"
+#include "WholeProgram.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,11 +56,9 @@ Sample sample(qint64 pid)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const QString program = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(HANEPO_CLIP);
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fputs("rest_wakeups needs an X display: run it through tests/support/run-x11.sh\n", stderr);
+    const std::optional<QString> program = WholeProgram::program(argc, argv, "rest_wakeups");
+    if (!program)
         return 1;
-    }
     QTemporaryDir home;
     const QString history = home.filePath(QStringLiteral("history"));
     QDir().mkpath(history);
@@ -74,9 +73,9 @@ int main(int argc, char* argv[])
     clip.setProcessEnvironment(environment);
     clip.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     clip.setStandardOutputFile(QProcess::nullDevice());
-    clip.start(program, {});
+    clip.start(*program, {});
     if (!clip.waitForStarted()) {
-        std::fprintf(stderr, "could not start %s\n", qPrintable(program));
+        std::fprintf(stderr, "could not start %s\n", qPrintable(*program));
         return 1;
     }
     QThread::sleep(settleSeconds);
@@ -89,7 +88,7 @@ int main(int argc, char* argv[])
 
     const qint64 wakeUps = after.wakeUps - before.wakeUps;
     const qint64 ticks = after.ticks - before.ticks;
-    std::printf("%s, %d clips, %d threads, at rest for %d s:\n", qPrintable(program), clipCount, after.threads, restSeconds);
+    std::printf("%s, %d clips, %d threads, at rest for %d s:\n", qPrintable(*program), clipCount, after.threads, restSeconds);
     std::printf("  wake-ups   %6lld (%.2f a second; target <= 1 a second): %s\n", wakeUps, double(wakeUps) / restSeconds,
         wakeUps <= restSeconds ? "met" : "missed");
     std::printf("  CPU ticks  %6lld (target 0): %s\n", ticks, ticks == 0 ? "met" : "missed");

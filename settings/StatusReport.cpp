@@ -20,16 +20,16 @@ QList<CapabilityStatus> capabilities(const SessionFacts& facts)
     return Capabilities::assess(facts, bindings);
 }
 
-void write(const QString& path)
+std::optional<QString> write(const QString& path)
 {
     const QList<CapabilityStatus> statuses = capabilities(SessionFacts::probe());
     // Typing into other applications is what the accessibility permission stands for.
     const bool trusted = statuses.at(int(Capability::pasteKeystroke)).state == CapabilityState::working;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(text(trusted, PasteboardAccess::state(), statuses));
-    file.commit();
+    if (file.open(QIODevice::WriteOnly) && file.write(text(trusted, PasteboardAccess::state(), statuses)) >= 0
+        && file.commit())
+        return std::nullopt;
+    return file.errorString();
 }
 
 }  // namespace StatusReport

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace StatusReport {
 
 // "accessibility=true" or "=false", then "pasteboard=" and the access state,
@@ -16,7 +18,7 @@ QByteArray text(bool trusted, const QString& pasteboardState, const QList<Capabi
 // This session's capabilities, with the user's bindings for the lines that bind them by hand.
 QList<CapabilityStatus> capabilities(const SessionFacts& facts);
 // Writes this session's report to the path, replacing the file at once so that
-// a reader never sees half of it. A failure to write is ignored.
-void write(const QString& path);
+// a reader never sees half of it. Answers why it could not, or nothing.
+std::optional<QString> write(const QString& path);
 
 }  // namespace StatusReport

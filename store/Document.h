@@ -31,9 +31,11 @@ bool encodeTo(const Sink& sink, const ClipList& clips, const QList<Board>& board
 // The newest clips of a long history, handed over as soon as they are read:
 // `reached` is called once with the first `count` clips (or all of them, when
 // there are fewer) before the rest is decoded, even if the rest turns out bad.
+// Decoding gives up, answering nothing, as soon as `abandoned` says so.
 struct Head {
     qsizetype count = 0;
     std::function<void(const ClipList&)> reached;
+    std::function<bool()> abandoned;
 };
 
 // Decoding gives back the pages of a document it holds alone (moved in) as it

@@ -45,7 +45,7 @@ public:
                     if (document.clips.size() == head.count)
                         giveHead(document.clips);
                     release();
-                    return true;
+                    return !head.abandoned || !head.abandoned();
                 });
                 if (read)
                     giveHead(document.clips);

@@ -3,8 +3,11 @@
 #include "store/Document.h"
 #include "store/PrivateFile.h"
 
-DocumentSaver::DocumentSaver(QString path)
+#include <cerrno>
+
+DocumentSaver::DocumentSaver(QString path, std::function<void(int error)> onWritten)
     : path_(std::move(path))
+    , onWritten_(std::move(onWritten))
     , thread_([this] { run(); })
 {
 }
@@ -44,18 +47,22 @@ void DocumentSaver::run()
         std::optional<State> state = std::exchange(pending_, std::nullopt);
         writing_ = true;
         lock.unlock();
-        write(path_, state->clips, state->boards);
+        const int error = write(path_, state->clips, state->boards);
         // Let go of the lists here, so the caller's next change need not copy them.
         state.reset();
+        if (onWritten_)
+            onWritten_(error);
         lock.lock();
         writing_ = false;
         changed_.notify_all();
     }
 }
 
-bool DocumentSaver::write(const QString& path, const ClipList& clips, const QList<Board>& boards)
+int DocumentSaver::write(const QString& path, const ClipList& clips, const QList<Board>& boards)
 {
     PrivateFile::Replacement file(path);
-    return DocumentCodec::encodeTo([&](QByteArrayView piece) { return file.append(piece); }, clips, boards)
-        && file.commit();
+    if (DocumentCodec::encodeTo([&](QByteArrayView piece) { return file.append(piece); }, clips, boards) && file.commit())
+        return 0;
+    // A failure that set no errno (none is known): an I/O error is the likeliest.
+    return file.error() != 0 ? file.error() : EIO;
 }

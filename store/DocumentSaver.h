@@ -10,13 +10,16 @@
 #include <QString>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 class DocumentSaver final {
 public:
-    explicit DocumentSaver(QString path);
+    // `onWritten` is called on the saver's thread after each write, with the
+    // write's outcome (see write()).
+    explicit DocumentSaver(QString path, std::function<void(int error)> onWritten = {});
     // Writes what is still waiting before it returns.
     ~DocumentSaver();
     DocumentSaver(const DocumentSaver&) = delete;
@@ -29,7 +32,8 @@ public:
     void flush();
 
     // Encodes and writes the document durably in pieces, never whole in memory.
-    static bool write(const QString& path, const ClipList& clips, const QList<Board>& boards);
+    // Answers 0 when all of it is on disk, else the errno of the step that failed.
+    static int write(const QString& path, const ClipList& clips, const QList<Board>& boards);
 
 private:
     struct State {
@@ -39,6 +43,7 @@ private:
     void run();
 
     const QString path_;
+    const std::function<void(int error)> onWritten_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::optional<State> pending_;

@@ -1,6 +1,7 @@
 #include "store/HistoryFolder.h"
 
 #include "store/PayloadName.h"
+#include "store/PrivateFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,8 +31,9 @@ bool isOwnEntry(const QString& name)
 
 bool hasOwnTag(const QString& root)
 {
-    QFile tag(root + QLatin1Char('/') + QLatin1StringView(HistoryFolder::cacheTagName));
-    return tag.open(QIODevice::ReadOnly) && tag.size() < 4096 && tag.readAll().contains(tagOwnerLine);
+    const PrivateFile::Read tag
+        = PrivateFile::readRegular(root + QLatin1Char('/') + QLatin1StringView(HistoryFolder::cacheTagName), 4096);
+    return tag.status == PrivateFile::Read::Status::ok && tag.bytes.contains(tagOwnerLine);
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 #include "store/PrivateFile.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
 #include <utility>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace PrivateFile {
 namespace {
 
 bool writeAll(int fd, const char* data, qsizetype size)
@@ -26,40 +29,141 @@ bool writeAll(int fd, const char* data, qsizetype size)
     return true;
 }
 
-void syncFolder(const QByteArray& folder)
+QByteArray nameOf(const QString& name)
 {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    return QFile::encodeName(name);
+}
+
+Read readAt(int folder, const QByteArray& name, qint64 limit, Beyond beyond);
+
+bool isSomethingElseAt(int folder, const QByteArray& name)
+{
+    struct stat status {};
+    return ::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(status.st_mode);
+}
+
+bool removeRegularAt(int folder, const QByteArray& name)
+{
+    struct stat status {};
+    return ::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)
+        && ::unlinkat(folder, name.constData(), 0) == 0;
+}
+
+bool writeAt(Replacement& replacement, int folder, const QByteArray& name, const QByteArray& bytes)
+{
+    const bool ok = replacement.append(bytes) && replacement.commit();
+    // Also narrows a destination that a failed write left in place, but never
+    // what a link standing there points to.
+    struct stat status {};
+    if (!ok && ::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
+        ::fchmodat(folder, name.constData(), 0600, 0);
+    return ok;
 }
 
 }  // namespace
 
-namespace PrivateFile {
+Folder::Folder(const QString& path)
+    : fd_(::open(nameOf(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
+{
+}
+
+Folder::~Folder()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+Folder::Folder(Folder&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1))
+{
+}
+
+Folder& Folder::operator=(Folder&& other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+bool Folder::isAt(const QString& path) const
+{
+    struct stat held {};
+    struct stat there {};
+    return fd_ >= 0 && ::fstat(fd_, &held) == 0 && ::lstat(nameOf(path).constData(), &there) == 0
+        && held.st_dev == there.st_dev && held.st_ino == there.st_ino;
+}
+
+QStringList Folder::entries() const
+{
+    QStringList names;
+    const int listed = fd_ >= 0 ? ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    DIR* folder = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!folder) {
+        if (listed >= 0)
+            ::close(listed);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(folder)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(QFile::decodeName(name));
+    }
+    ::closedir(folder);
+    return names;
+}
 
 Replacement::Replacement(const QString& path)
-    : target_(QFile::encodeName(path))
-    , folder_(QFile::encodeName(QFileInfo(path).absolutePath()))
-    , temporary_(folder_ + "/." + QFile::encodeName(QFileInfo(path).fileName()) + ".XXXXXX")
+    : name_(nameOf(QFileInfo(path).fileName()))
+    , folder_(::open(nameOf(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    , ownsFolder_(true)
 {
-    // mkstemp creates the file 0600 and exclusively, so it is never readable by others.
-    fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
+    createTemporary();
+}
+
+Replacement::Replacement(const Folder& folder, const QString& name)
+    : name_(nameOf(name))
+    , folder_(folder.fd())
+{
+    createTemporary();
+}
+
+void Replacement::createTemporary()
+{
+    if (folder_ < 0) {
+        error_ = ownsFolder_ ? errno : EBADF;
+        return;
+    }
+    // Created 0600 and exclusively under a name nobody can have chosen, so it is
+    // never readable by others nor anything that stood there before.
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        temporary_ = "." + name_ + "." + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+        fd_ = ::openat(folder_, temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd_ < 0 && errno != EEXIST)
+            break;
+    }
     ok_ = fd_ >= 0;
+    if (!ok_)
+        error_ = errno;
 }
 
 Replacement::~Replacement()
 {
     if (fd_ >= 0) {
         ::close(fd_);
-        ::unlink(temporary_.constData());
+        ::unlinkat(folder_, temporary_.constData(), 0);
     }
+    if (ownsFolder_ && folder_ >= 0)
+        ::close(folder_);
 }
 
 bool Replacement::append(QByteArrayView bytes)
 {
     ok_ = ok_ && writeAll(fd_, bytes.constData(), bytes.size());
+    if (!ok_ && error_ == 0)
+        error_ = errno;
     return ok_;
 }
 
@@ -67,13 +171,18 @@ bool Replacement::commit()
 {
     if (fd_ < 0)
         return false;
-    bool ok = ok_ && ::fsync(fd_) == 0;
-    ok = ::close(std::exchange(fd_, -1)) == 0 && ok;
-    ok = ok && ::rename(temporary_.constData(), target_.constData()) == 0;
+    const auto step = [this](bool done) {
+        if (!done && error_ == 0)
+            error_ = errno;
+        return done;
+    };
+    bool ok = ok_ && step(::fsync(fd_) == 0);
+    ok = step(::close(std::exchange(fd_, -1)) == 0) && ok;
+    ok = ok && step(::renameat(folder_, temporary_.constData(), folder_, name_.constData()) == 0);
     if (!ok)
-        ::unlink(temporary_.constData());
+        ::unlinkat(folder_, temporary_.constData(), 0);
     else
-        syncFolder(folder_);
+        ::fsync(folder_);
     ok_ = false;
     return ok;
 }
@@ -81,20 +190,51 @@ bool Replacement::commit()
 bool write(const QByteArray& bytes, const QString& path)
 {
     Replacement replacement(path);
-    const bool ok = replacement.append(bytes) && replacement.commit();
-    // Also narrows a destination that a failed write left in place, but never
-    // what a link standing there points to.
-    struct stat status {};
-    const QByteArray target = QFile::encodeName(path);
-    if (!ok && ::lstat(target.constData(), &status) == 0 && S_ISREG(status.st_mode))
-        ::chmod(target.constData(), 0600);
-    return ok;
+    return writeAt(replacement, AT_FDCWD, nameOf(path), bytes);
+}
+
+bool write(const QByteArray& bytes, const Folder& folder, const QString& name)
+{
+    Replacement replacement(folder, name);
+    return writeAt(replacement, folder.fd(), nameOf(name), bytes);
 }
 
 Read readRegular(const QString& path, qint64 limit, Beyond beyond)
 {
+    return readAt(AT_FDCWD, nameOf(path), limit, beyond);
+}
+
+Read readRegular(const Folder& folder, const QString& name, qint64 limit)
+{
+    return readAt(folder.fd(), nameOf(name), limit, Beyond::tooLarge);
+}
+
+bool isSomethingElse(const QString& path)
+{
+    return isSomethingElseAt(AT_FDCWD, nameOf(path));
+}
+
+bool isSomethingElse(const Folder& folder, const QString& name)
+{
+    return isSomethingElseAt(folder.fd(), nameOf(name));
+}
+
+bool removeRegular(const QString& path)
+{
+    return removeRegularAt(AT_FDCWD, nameOf(path));
+}
+
+bool removeRegular(const Folder& folder, const QString& name)
+{
+    return removeRegularAt(folder.fd(), nameOf(name));
+}
+
+namespace {
+
+Read readAt(int folder, const QByteArray& name, qint64 limit, Beyond beyond)
+{
     Read read;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         read.error = errno;
         read.status = errno == ENOENT ? Read::Status::missing
@@ -143,18 +283,7 @@ Read readRegular(const QString& path, qint64 limit, Beyond beyond)
     return read;
 }
 
-bool isSomethingElse(const QString& path)
-{
-    struct stat status {};
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode);
-}
-
-bool removeRegular(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat status {};
-    return ::lstat(name.constData(), &status) == 0 && S_ISREG(status.st_mode) && ::unlink(name.constData()) == 0;
-}
+}  // namespace
 
 bool makeFolder(const QString& path)
 {

@@ -57,6 +57,8 @@ Store::Store(const QString& root, std::optional<QString> unusable, std::function
         return;
     for (const QString& folder : {root_, root_ + QStringLiteral("/images"), root_ + QStringLiteral("/rich")})
         PrivateFile::makeFolder(folder);
+    images_ = PrivateFile::Folder(root_ + QStringLiteral("/images"));
+    rich_ = PrivateFile::Folder(root_ + QStringLiteral("/rich"));
     // Backup tools (tar, borg, restic) skip folders holding this tag.
     if (!excludedFromBackup()) {
         PrivateFile::write(HistoryFolder::cacheTag(), root_ + QLatin1Char('/') + cacheTagName);
@@ -70,8 +72,8 @@ Store::Store(const QString& root, std::optional<QString> unusable, std::function
 
 Store::~Store()
 {
-    // Nothing done while the history was opening is lost.
-    finishOpening();
+    // Nothing done while the history was opening is lost, and nothing else is waited for.
+    abandonOpening();
 }
 
 QString Store::defaultRoot()
@@ -84,8 +86,10 @@ QString Store::defaultRoot()
 
 bool Store::excludedFromBackup() const
 {
-    QFile tag(root_ + QLatin1Char('/') + cacheTagName);
-    return tag.open(QIODevice::ReadOnly) && tag.read(cacheTagSignature.size()) == cacheTagSignature;
+    // Read as the other files are: a link, a FIFO or a device there is no tag.
+    const PrivateFile::Read tag = PrivateFile::readRegular(
+        root_ + QLatin1Char('/') + cacheTagName, cacheTagSignature.size(), PrivateFile::Beyond::cut);
+    return tag.status == PrivateFile::Read::Status::ok && tag.bytes == cacheTagSignature;
 }
 
 void Store::load()
@@ -164,12 +168,11 @@ void Store::cleanOrphans()
         if (clip.rich)
             referenced.insert(*clip.rich);
     }
-    for (const QString& folderName : {QStringLiteral("images"), QStringLiteral("rich")}) {
-        const QString folder = root_ + QLatin1Char('/') + folderName;
-        for (const QString& name : entriesOf(folder)) {
+    for (const PrivateFile::Folder* folder : {&images_, &rich_}) {
+        for (const QString& name : folder->entries()) {
             // Only files of the program's own naming: never a folder, never a link's target.
             if (!referenced.contains(name) && PayloadName::isOwn(name))
-                PrivateFile::removeRegular(folder + QLatin1Char('/') + name);
+                PrivateFile::removeRegular(*folder, name);
         }
     }
 }
@@ -179,8 +182,10 @@ void Store::save()
     if (unsaved_)
         return;
     if (opening_) {
-        // Saved with the rest of the history, which is not in memory yet.
+        // Saved with the rest of the history, which is not in memory yet: it is
+        // read now, so the change reaches the disk as soon as it can.
         changedWhileOpening_ = true;
+        hurryOpening();
         return;
     }
     if (saver_)
@@ -189,10 +194,21 @@ void Store::save()
         DocumentSaver::write(root_ + QLatin1Char('/') + documentName, clips_, boards_);
 }
 
-void Store::saveInBackground()
+void Store::saveInBackground(std::function<void(std::optional<QString> failure)> onSaved)
 {
-    if (!saver_)
-        saver_ = std::make_unique<DocumentSaver>(root_ + QLatin1Char('/') + documentName);
+    if (saver_)
+        return;
+    auto told = [root = root_, onSaved = std::move(onSaved)](int error) {
+        if (!onSaved)
+            return;
+        if (error == 0) {
+            onSaved(std::nullopt);
+            return;
+        }
+        onSaved(QStringLiteral("履歴のフォルダ「%1」に保存できません（%2）。")
+                    .arg(QDir::toNativeSeparators(root), QString::fromLocal8Bit(std::strerror(error))));
+    };
+    saver_ = std::make_unique<DocumentSaver>(root_ + QLatin1Char('/') + documentName, std::move(told));
 }
 
 void Store::flushSaves()
@@ -214,14 +230,11 @@ QString Store::imagePath(const QString& name) const
     return root_ + QStringLiteral("/images/") + name;
 }
 
-QString Store::richPath(const QString& name) const
-{
-    return root_ + QStringLiteral("/rich/") + name;
-}
-
 std::optional<QString> Store::imageURL(const Clip& clip) const
 {
-    if (!clip.image || PrivateFile::isSomethingElse(imagePath(*clip.image)))
+    // Others open the path: only while it leads to the folder the image is in.
+    if (!clip.image || PrivateFile::isSomethingElse(images_, *clip.image)
+        || !images_.isAt(root_ + QStringLiteral("/images")))
         return std::nullopt;
     return imagePath(*clip.image);
 }
@@ -230,7 +243,7 @@ std::optional<QByteArray> Store::richData(const Clip& clip) const
 {
     if (!clip.rich)
         return std::nullopt;
-    PrivateFile::Read read = PrivateFile::readRegular(richPath(*clip.rich), readLimit);
+    PrivateFile::Read read = PrivateFile::readRegular(rich_, *clip.rich, readLimit);
     if (read.status != PrivateFile::Read::Status::ok)
         return std::nullopt;
     return std::move(read.bytes);
@@ -250,9 +263,9 @@ qsizetype Store::indexOf(const QUuid& id) const
 void Store::deleteBlobs(const Clip& clip)
 {
     if (clip.image)
-        PrivateFile::removeRegular(imagePath(*clip.image));
+        PrivateFile::removeRegular(images_, *clip.image);
     if (clip.rich)
-        PrivateFile::removeRegular(richPath(*clip.rich));
+        PrivateFile::removeRegular(rich_, *clip.rich);
     cache_.forget(clip.id);
 }
 
@@ -264,8 +277,8 @@ void Store::keepRich(Clip& clip, const Captured& captured)
     // The extension tells which kind of rich text the file holds.
     const QString name = uuidText(clip.id) + (captured.rtf ? QStringLiteral(".rtf") : QStringLiteral(".html"));
     if (clip.rich && *clip.rich != name)
-        PrivateFile::removeRegular(richPath(*clip.rich));
-    PrivateFile::write(*bytes, richPath(name));
+        PrivateFile::removeRegular(rich_, *clip.rich);
+    PrivateFile::write(*bytes, rich_, name);
     clip.rich = name;
 }
 
@@ -307,7 +320,7 @@ Clip Store::add(const Captured& captured, double now)
         clip.date = now;
         if (captured.png) {
             const QString name = uuidText(clip.id) + QStringLiteral(".png");
-            PrivateFile::write(*captured.png, imagePath(name));
+            PrivateFile::write(*captured.png, images_, name);
             clip.image = name;
         }
         keepRich(clip, captured);

@@ -4,6 +4,7 @@
 
 #include "store/ClipList.h"
 #include "store/Clock.h"
+#include "store/PrivateFile.h"
 #include "store/SearchCache.h"
 
 #include <QHash>
@@ -68,8 +69,10 @@ public:
     void save();
     // From now on the document is written on a thread of its own: a change is then
     // handed to it before it returns, and on disk soon after (at the latest when
-    // the store goes away).
-    void saveInBackground();
+    // the store goes away). `onSaved` is called on that thread after each write:
+    // why it failed, as a sentence for the user naming the folder, or nothing when
+    // it worked. A failed write is tried again at the next change.
+    void saveInBackground(std::function<void(std::optional<QString> failure)> onSaved = {});
     // Waits until every change handed to that thread is on disk.
     void flushSaves();
     // Derives what searching needs for up to `count` more clips, so the first
@@ -107,6 +110,11 @@ private:
 
     void load();
     void openInBackground(const QString& path);
+    // Lets the rest of a long history be read at once, not after the start.
+    void hurryOpening();
+    // On the way out: waits for the rest only when a change made meanwhile is to
+    // be saved with it.
+    void abandonOpening();
     void takeInRest(Document document, const QSet<QUuid>& headIds);
     void moveAside();
     void removeStaleSaves();
@@ -114,11 +122,14 @@ private:
     qsizetype indexOf(const QUuid& id) const;
     void deleteBlobs(const Clip& clip);
     QString imagePath(const QString& name) const;
-    QString richPath(const QString& name) const;
     // Writes the copy's rich text (RTF, else HTML) beside the clip and names it there.
     void keepRich(Clip& clip, const Captured& captured);
 
     QString root_;
+    // Payloads are written, read and removed in the folders opened at the start,
+    // never in whatever their paths lead to later.
+    PrivateFile::Folder images_;
+    PrivateFile::Folder rich_;
     ClipList clips_;
     QList<Board> boards_;
     QSet<QUuid> hold_;

@@ -10,10 +10,10 @@ namespace {
 
 // A pinned copy owns its payloads; they are written as privately and durably as
 // every other payload.
-bool copyPrivate(const QString& from, const QString& to)
+bool copyPrivate(const PrivateFile::Folder& folder, const QString& from, const QString& to)
 {
-    QFile source(from);
-    return source.open(QIODevice::ReadOnly) && PrivateFile::write(source.readAll(), to);
+    const PrivateFile::Read source = PrivateFile::readRegular(folder, from, Store::readLimit);
+    return source.status == PrivateFile::Read::Status::ok && PrivateFile::write(source.bytes, folder, to);
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ std::optional<Clip> Store::pin(const QUuid& clipId, const QUuid& boardId)
     copy.date = Clock::now();
     if (source.image) {
         const QString name = uuidText(copy.id) + QStringLiteral(".png");
-        if (!copyPrivate(imagePath(*source.image), imagePath(name)))
+        if (!copyPrivate(images_, *source.image, name))
             return std::nullopt;
         copy.image = name;
     }
@@ -74,7 +74,7 @@ std::optional<Clip> Store::pin(const QUuid& clipId, const QUuid& boardId)
         // The extension tells which kind of rich text the file holds.
         const bool html = source.rich->endsWith(QLatin1String(".html"));
         const QString name = uuidText(copy.id) + (html ? QStringLiteral(".html") : QStringLiteral(".rtf"));
-        if (copyPrivate(richPath(*source.rich), richPath(name)))
+        if (copyPrivate(rich_, *source.rich, name))
             copy.rich = name;
         else
             copy.rich.reset();

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <sys/resource.h>
 #include <utility>
 
 namespace {
@@ -23,14 +22,16 @@ void Store::openInBackground(const QString& path)
     opening_ = std::make_unique<Opening>();
     Opening* const opening = opening_.get();
     opening->thread = std::thread([opening, path, onRestRead = onRestRead_] {
-        // Behind the program's start and the display server on a busy machine;
-        // on Linux a nice value is the calling thread's own.
-        ::setpriority(PRIO_PROCESS, 0, 10);
-        const DocumentCodec::Head head{openingHead, [opening](const ClipList& clips) {
-            std::lock_guard lock(opening->mutex);
-            opening->head = clips;
-            opening->changed.notify_all();
-        }};
+        // Read at the program's own priority: on a busy machine a lower one would
+        // leave the rest, and every save and the quit waiting on it, unread for long.
+        const auto abandoned = [opening] { return opening->abandoned.load(); };
+        const DocumentCodec::Head head{openingHead,
+            [opening](const ClipList& clips) {
+                std::lock_guard lock(opening->mutex);
+                opening->head = clips;
+                opening->changed.notify_all();
+            },
+            abandoned};
         // The newest clips are read from the start of the file first, so they
         // need not wait for all of it to come off the disk.
         const PrivateFile::Read start = PrivateFile::readRegular(path, headBytes, PrivateFile::Beyond::cut);
@@ -43,25 +44,36 @@ void Store::openInBackground(const QString& path)
             if (opening->head)
                 opening->changed.wait_for(lock, restDelay, [opening] { return opening->hurry; });
         }
-        PrivateFile::Read read = PrivateFile::readRegular(path, readLimit);
         std::optional<Document> document;
-        if (read.status == PrivateFile::Read::Status::ok) {
-            std::unique_lock lock(opening->mutex);
-            const bool headRead = opening->head.has_value();
-            lock.unlock();
-            document = DocumentCodec::decode(std::move(read.bytes), headRead ? DocumentCodec::Head{} : head);
+        PrivateFile::Read read;
+        if (!abandoned()) {
+            read = PrivateFile::readRegular(path, readLimit);
+            if (read.status == PrivateFile::Read::Status::ok) {
+                std::unique_lock lock(opening->mutex);
+                const bool headRead = opening->head.has_value();
+                lock.unlock();
+                document = DocumentCodec::decode(
+                    std::move(read.bytes), headRead ? DocumentCodec::Head{0, {}, abandoned} : head);
+            }
         }
         // Searching the whole history then costs no more the first time than later.
-        SearchCache::Folded folded = document ? SearchCache::fold(document->clips) : SearchCache::Folded();
+        // A rest wanted at once (a change waits to be saved with it, or the program
+        // is on its way out) is folded in idle moments instead.
+        const bool fold = document && [opening] {
+            std::lock_guard lock(opening->mutex);
+            return !opening->hurry;
+        }();
+        SearchCache::Folded folded = fold ? SearchCache::fold(document->clips) : SearchCache::Folded();
         {
             std::lock_guard lock(opening->mutex);
-            opening->damaged = !document && read.status != PrivateFile::Read::Status::missing;
+            opening->damaged = !document && !abandoned() && read.status != PrivateFile::Read::Status::missing;
             opening->document = std::move(document);
             opening->folded = std::move(folded);
             opening->done = true;
             opening->changed.notify_all();
         }
-        onRestRead();
+        if (!abandoned())
+            onRestRead();
     });
     std::unique_lock lock(opening->mutex);
     opening->changed.wait(lock, [opening] { return opening->head || opening->done; });
@@ -76,21 +88,40 @@ void Store::openInBackground(const QString& path)
         opening->headIds.insert(clip.id);
 }
 
-void Store::finishOpening()
+void Store::hurryOpening()
 {
-    if (!opening_)
-        return;
     {
         std::lock_guard lock(opening_->mutex);
         opening_->hurry = true;
     }
     opening_->changed.notify_all();
+}
+
+void Store::abandonOpening()
+{
+    if (!opening_)
+        return;
+    // The file still holds the rest as it was; only what was changed meanwhile
+    // needs it, to be saved with it.
+    if (!changedWhileOpening_)
+        opening_->abandoned = true;
+    finishOpening();
+}
+
+void Store::finishOpening()
+{
+    if (!opening_)
+        return;
+    hurryOpening();
     opening_->thread.join();
     std::optional<Document> document = std::move(opening_->document);
     const bool damaged = opening_->damaged;
+    const bool abandoned = opening_->abandoned;
     const QSet<QUuid> headIds = std::move(opening_->headIds);
     SearchCache::Folded folded = std::move(opening_->folded);
     opening_.reset();
+    if (abandoned)
+        return;
     if (document) {
         // The newest clips are as the user left them, maybe changed meanwhile.
         cache_.take(std::move(folded), headIds);

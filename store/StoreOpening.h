@@ -5,6 +5,7 @@
 #include "store/SearchCache.h"
 #include "store/Store.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -16,6 +17,7 @@ struct Store::Opening {
     std::optional<ClipList> head;
     bool done = false;
     bool hurry = false;  // the rest is wanted now
+    std::atomic<bool> abandoned = false;  // the rest is not wanted at all
     std::optional<Document> document;  // none when it is damaged or gone
     bool damaged = false;
     SearchCache::Folded folded;  // every clip's search text, folded here too

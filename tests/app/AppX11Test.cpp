@@ -2,7 +2,8 @@
 // the launch purge, one instance per history, the default hot key, and a copy
 // going back through the panel into the program in front; a start without a
 // tray (its note, which waits for the panel, and the settings window's keys),
-// without a display, --help, --version and SIGTERM.
+// without a display, --help, --version and SIGTERM; a request nobody answers;
+// saves that fail and work again.
 #include "store/Clock.h"
 #include "store/Document.h"
 #include "store/PrivateFile.h"
@@ -199,7 +200,22 @@ TEST(App, HelpAndVersionAnswerWithoutStarting)
     EXPECT_FALSE(QFileInfo::exists(app.history));  // nothing started
 }
 
-TEST(App, DamagedHistoryIsReportedOnceAtLaunch)
+TEST(App, AStatusThatCannotBeWrittenSaysWhyAndFails)
+{
+    TempFolder home;
+    App app(home);
+    QProcess run;
+    run.setProcessEnvironment(app.env);
+    const QString path = home.file("no such folder/status.txt");
+    run.start(QStringLiteral(HANEPO_CLIP), {"--status", path});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), 1);
+    const QString said = QString::fromUtf8(run.readAllStandardError());
+    EXPECT_TRUE(said.contains(path)) << said.toStdString();
+}
+
+TEST(App, DamagedHistoryIsReportedOnceAtLaunchAndSigtermIsObeyedMeanwhile)
 {
     TrayOwner tray;
     TempFolder home;
@@ -212,6 +228,11 @@ TEST(App, DamagedHistoryIsReportedOnceAtLaunch)
     app.start();
     ASSERT_TRUE(waitUntil([] { return visibleWindow("履歴を読めませんでした"); }, 30000));
     EXPECT_FALSE(QDir(app.history).entryList({"clips.corrupt-*.json"}).isEmpty());
+    // SIGTERM is obeyed while the alert is shown.
+    app.process.terminate();
+    ASSERT_TRUE(app.process.waitForFinished(10000));
+    EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.process.exitCode(), 0);
 }
 
 TEST(App, LaunchPrunesSecondStartTogglesAndTheHotKeyOpensThePanel)
@@ -296,4 +317,49 @@ TEST(App, SpecialFilesAndUnusableFoldersAreToldAndTheProgramRunsOn)
         EXPECT_TRUE(waitUntil([&] { return visibleWindow(c.alert); }, 30000));
         EXPECT_EQ(app.process.state(), QProcess::Running);
     }
+}
+
+TEST(App, ARequestThatTheRunningInstanceDoesNotAnswerFails)
+{
+    TempFolder home;
+    App app(home);
+    QDir().mkpath(app.history);
+    // Holds the history's lock without ever answering.
+    QProcess holder;
+    holder.start("flock", {app.history + "/.lock", "sleep", "60"});
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(app.history + "/.lock"); }, 30000));
+    EXPECT_NE(app.runAgain({"--toggle"}), 0);
+    EXPECT_NE(app.runAgain(), 0);
+    holder.kill();
+    holder.waitForFinished();
+}
+
+TEST(App, ASaveThatFailsIsToldOnceAndAgainWhenSavingWorks)
+{
+    TrayOwner tray;
+    TempFolder home;
+    App app(home);
+    app.start();
+    const QString document = app.history + "/clips.json";
+    const auto savedWith = [&](const QString& text) {
+        QFile file(document);
+        return file.open(QIODevice::ReadOnly) && QString::fromUtf8(file.readAll()).contains(text);
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        copyWithXclip("saved");
+        return waitUntil([&] { return savedWith("saved"); }, 2000);
+    }, 60000));
+    // Something in the document's place that no save can replace, as a full disk
+    // or a folder made read-only would refuse it.
+    ASSERT_TRUE(QFile::remove(document));
+    ASSERT_TRUE(QDir().mkpath(document + "/in the way"));
+    copyWithXclip("not saved");
+    EXPECT_TRUE(waitUntil([] { return visibleWindow("履歴を保存できません"); }, 30000));
+    if (!qEnvironmentVariableIsEmpty("HANEPO_SHOTS"))
+        QProcess::execute("convert", {"x:root", qEnvironmentVariable("HANEPO_SHOTS") + "/save-failed.png"});
+    ASSERT_TRUE(QDir(document).removeRecursively());
+    copyWithXclip("saved again");
+    EXPECT_TRUE(waitUntil([&] { return savedWith("saved again") && savedWith("not saved"); }, 30000));
+    EXPECT_TRUE(waitUntil([] { return visibleWindow("履歴をまた保存しています"); }, 30000));
+    EXPECT_EQ(app.process.state(), QProcess::Running);
 }

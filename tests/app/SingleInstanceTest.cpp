@@ -1,11 +1,17 @@
-// A second start reaches the running instance instead of recording beside it.
+// A second start reaches the running instance instead of recording beside it,
+// whatever other clients of its socket do.
 #include "app/SingleInstance.h"
 #include "support/TempFolder.h"
 #include "support/Wait.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -89,4 +95,63 @@ TEST(SingleInstance, TheLockIsPrivateAndTheSocketNeverInASharedFolder)
         qunsetenv("XDG_RUNTIME_DIR");
     else
         qputenv("XDG_RUNTIME_DIR", runtime);
+}
+
+TEST(SingleInstance, AHistoryPathTooLongForASocketIsReachedAllTheSame)
+{
+    TempFolder folder;
+    const QString root = folder.file(QStringLiteral("a folder name long enough that with its parents ").repeated(3)
+        + QStringLiteral("/history"));
+    ASSERT_GT(QFile::encodeName(root + "/.socket").size(), 108);
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    {
+        SingleInstance first(root);
+        int toggles = 0;
+        first.onToggle = [&] { ++toggles; };
+        ASSERT_EQ(first.claim(), SingleInstance::Claim::claimed);
+        EXPECT_EQ(first.unreachable(), std::nullopt);
+        EXPECT_EQ(runProbe(root), 0);
+        EXPECT_EQ(toggles, 1);
+    }
+    if (!runtime.isNull())
+        qputenv("XDG_RUNTIME_DIR", runtime);
+}
+
+TEST(SingleInstance, ClientsThatStreamIdleOrCrowdAreDropped)
+{
+    TempFolder folder;
+    const QString root = folder.file("history");
+    SingleInstance first(root);
+    int toggles = 0;
+    first.onToggle = [&] { ++toggles; };
+    ASSERT_EQ(first.claim(), SingleInstance::Claim::claimed);
+    // Connected the way a second start connects.
+    const auto connectClient = [&](QLocalSocket& client) {
+        client.connectToServer(first.findChild<QLocalServer*>()->fullServerName());
+        return waitUntil([&] { return client.state() == QLocalSocket::ConnectedState; });
+    };
+
+    QLocalSocket streaming;
+    ASSERT_TRUE(connectClient(streaming));
+    const QByteArray noNewline(64 * 1024, 'x');
+    EXPECT_TRUE(waitUntil([&] {
+        if (streaming.state() == QLocalSocket::ConnectedState && streaming.bytesToWrite() < noNewline.size())
+            streaming.write(noNewline);
+        return streaming.state() == QLocalSocket::UnconnectedState;
+    }));
+
+    QLocalSocket idle;
+    ASSERT_TRUE(connectClient(idle));
+    EXPECT_TRUE(waitUntil([&] { return idle.state() == QLocalSocket::UnconnectedState; }));
+
+    std::vector<std::unique_ptr<QLocalSocket>> crowd;
+    for (int i = 0; i < 100; ++i) {
+        crowd.push_back(std::make_unique<QLocalSocket>());
+        ASSERT_TRUE(connectClient(*crowd.back()));
+    }
+    EXPECT_TRUE(waitUntil([&] { return first.findChildren<QLocalSocket*>().size() <= 16; }));
+    // A second start is answered all the same.
+    EXPECT_EQ(runProbe(root), 0);
+    EXPECT_EQ(toggles, 1);
 }

@@ -1,15 +1,21 @@
 // Saving on a thread of its own: the newest document reaches the disk, flushing
 // waits for it, and nothing handed in is lost when the store goes away. A long
 // history is written in pieces and read back with its pages given back as it goes.
+// A save that fails is told, and the next change is saved again.
 #include "support/TempFolder.h"
 
 #include "store/Document.h"
 #include "store/DocumentSaver.h"
 #include "store/Store.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -51,7 +57,7 @@ TEST(DocumentSaver, ALongHistoryIsWrittenAndReadBackWhole)
 
     TempFolder folder;
     const QString path = folder.file(QStringLiteral("clips.json"));
-    ASSERT_TRUE(DocumentSaver::write(path, clips, {}));
+    ASSERT_EQ(DocumentSaver::write(path, clips, {}), 0);
     QByteArray written = contents(path);
     EXPECT_EQ(written, whole);
 
@@ -76,6 +82,43 @@ TEST(DocumentSaver, AStoreSavingInTheBackgroundLosesNothingWhenItGoesAway)
     Store reopened(root);
     ASSERT_EQ(reopened.clips().size(), 20);
     EXPECT_EQ(reopened.clips().first().text, QStringLiteral("架空の19"));
+}
+
+TEST(DocumentSaver, AFailedSaveIsToldWithItsFolderAndReasonAndTheNextChangeTriesAgain)
+{
+    TempFolder folder;
+    const QString root = folder.file(QStringLiteral("history"));
+    std::mutex mutex;
+    QList<std::optional<QString>> told;
+    Store store(root);
+    store.saveInBackground([&](std::optional<QString> failure) {
+        std::lock_guard lock(mutex);
+        told.append(std::move(failure));
+    });
+    const auto copy = [&](const QString& text) {
+        Captured captured;
+        captured.text = text;
+        store.add(captured);
+        store.flushSaves();
+    };
+    copy(QStringLiteral("saved"));
+    // Something in the document's place that a save cannot replace (as a folder
+    // made read-only, a full disk or an I/O error would refuse it).
+    const QString document = root + QStringLiteral("/clips.json");
+    ASSERT_TRUE(QFile::remove(document));
+    ASSERT_TRUE(QDir().mkpath(document + QStringLiteral("/in the way")));
+    copy(QStringLiteral("not saved"));
+    ASSERT_TRUE(QDir(document).removeRecursively());
+    copy(QStringLiteral("saved again"));
+
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(told.size(), 3);
+    EXPECT_EQ(told[0], std::nullopt);
+    ASSERT_TRUE(told[1].has_value());
+    EXPECT_TRUE(told[1]->contains(root)) << told[1]->toStdString();
+    EXPECT_TRUE(told[1]->contains(QString::fromLocal8Bit(std::strerror(EISDIR)))) << told[1]->toStdString();
+    EXPECT_EQ(told[2], std::nullopt);
+    EXPECT_EQ(Store(root).clips().size(), 3);
 }
 
 }  // namespace

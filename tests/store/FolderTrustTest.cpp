@@ -7,7 +7,10 @@
 
 #include <QFileInfo>
 
+#include <chrono>
+#include <fcntl.h>
 #include <functional>
+#include <future>
 #include <unistd.h>
 
 namespace {
@@ -72,6 +75,28 @@ TEST_F(StoreTest, LinksAmongPayloadsAreNeverFollowed)
     EXPECT_FALSE(store().imageURL(picture));
     store().clearHistory();
     EXPECT_EQ(contentOf(outside), "the user's file");
+}
+
+TEST_F(StoreTest, PayloadFoldersSwappedForLinksWhileRunningAreNeverWrittenThrough)
+{
+    const QString outside = folder.file("outside");
+    QDir().mkpath(outside);
+    store().add(text("first"));
+    for (const char* payloads : {"images", "rich"}) {
+        ASSERT_TRUE(QDir(root()).rename(payloads, QStringLiteral("moved-") + payloads));
+        ASSERT_TRUE(QFile::link(outside, root() + "/" + payloads));
+    }
+    const Clip picture = store().add(image("png"));
+    Captured rich = text("rich");
+    rich.rtf = QByteArray("{\\rtf1 a}");
+    const Clip withRich = store().add(rich);
+    EXPECT_TRUE(QDir(outside).isEmpty());
+    EXPECT_TRUE(QFile::exists(root() + "/moved-images/" + *picture.image));
+    EXPECT_EQ(store().richData(withRich), rich.rtf);
+    // Nobody is sent through the link to open the image.
+    EXPECT_FALSE(store().imageURL(picture));
+    store().remove(picture.id);
+    EXPECT_FALSE(QFile::exists(root() + "/moved-images/" + *picture.image));
 }
 
 TEST_F(StoreTest, FoldersThatAreNotAHistoryOfTheUsersOwnAreLeftUntouched)
@@ -164,6 +189,37 @@ TEST_F(StoreTest, SpecialFilesInTheDocumentsPlaceAreDamagedNotRead)
         store().add(text("fresh"));
         EXPECT_EQ(reopen().clips().size(), 1);
     }
+}
+
+TEST_F(StoreTest, SpecialFilesInTheBackupTagsPlaceNeverHoldTheStart)
+{
+    const QString fifo = folder.file("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const std::vector<std::pair<const char*, std::function<bool(const QString&)>>> cases = {
+        {"a FIFO", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+        {"a link to a FIFO", [&](const QString& path) { return QFile::link(fifo, path); }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        QDir(root()).removeRecursively();
+        QDir().mkpath(root());
+        const QString tag = root() + "/CACHEDIR.TAG";
+        ASSERT_TRUE(make(tag));
+        auto opened = std::async(std::launch::async, [&] { reopen(); });
+        if (opened.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the start waits on the FIFO";
+            // Lets the start go on: each writer that comes and goes ends one wait of a reader.
+            while (opened.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+                const int writer = ::open(QFile::encodeName(tag).constData(), O_WRONLY | O_NONBLOCK);
+                if (writer >= 0)
+                    ::close(writer);
+            }
+        }
+        // The tag is written in its place, and the FIFO a link points to is left alone.
+        EXPECT_TRUE(store().excludedFromBackup());
+        EXPECT_FALSE(QFileInfo(tag).isSymLink());
+    }
+    EXPECT_TRUE(QFileInfo(fifo).exists());
 }
 
 TEST_F(StoreTest, WhenTheDamagedDocumentCannotBeMovedNothingIsSavedAndTheStoreSaysSo)

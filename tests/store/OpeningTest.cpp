@@ -8,7 +8,11 @@
 #include "support/TextClip.h"
 #include "support/Wait.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
+
 #include <atomic>
+#include <thread>
 
 namespace {
 
@@ -80,6 +84,54 @@ protected:
     QList<Clip> older;
     std::atomic<bool> restRead = false;
 };
+
+// A busy machine: processes spinning at normal priority, two for each core, for
+// as long as it lives (a build, a game).
+class BusyMachine {
+public:
+    BusyMachine()
+    {
+        for (unsigned i = 0; i < 2 * std::max(1U, std::thread::hardware_concurrency()); ++i) {
+            spinners.push_back(std::make_unique<QProcess>());
+            spinners.back()->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+            spinners.back()->waitForStarted();
+        }
+    }
+    ~BusyMachine()
+    {
+        for (auto& spinner : spinners) {
+            spinner->kill();
+            spinner->waitForFinished();
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> spinners;
+};
+
+TEST_F(OpeningTest, ABusyMachineHoldsUpNeitherTheStartNorTheQuitNorASave)
+{
+    writeLongHistory(0, 20000, 40);
+    const BusyMachine busy;
+    QElapsedTimer clock;
+    // Gone at once: the rest is on disk as it was and need not be read.
+    clock.start();
+    open().reset();
+    RecordProperty("quit_ms", int(clock.elapsed()));
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(reopen().clips().size(), 20000);
+
+    // Gone after a copy: the rest is read at the program's own pace, so the copy
+    // is saved with it in about the time a save takes.
+    auto store = open();
+    store->add(text(QStringLiteral("copied on a busy machine")));
+    clock.restart();
+    store.reset();
+    RecordProperty("quit_after_copy_ms", int(clock.elapsed()));
+    EXPECT_LT(clock.elapsed(), 10000);
+    ASSERT_EQ(reopen().clips().size(), 20001);
+    EXPECT_EQ(this->store().clips()[0].text, QStringLiteral("copied on a busy machine"));
+}
 
 TEST_F(OpeningTest, ChangesWhileOpeningMeetTheRestOfTheHistory)
 {
