@@ -154,4 +154,29 @@ TEST_F(WaylandPanelTest, TheSequentialCommandStartsSequentialPaste)
     EXPECT_TRUE(waitUntil([] { return wlPaste({QStringLiteral("-n")}) == "ONE"; }));
 }
 
+TEST_F(WaylandPanelTest, AfterACopyOfThousandsOfLongTypesCopiesAreRecordedAndThePanelPastes)
+{
+    start();
+    {
+        // The compositor cannot write so many types to a client in one go: it
+        // writes nothing more to every clipboard watcher it could not write them
+        // to, and drops it at its next request. While the copy stands, every
+        // watcher that connects is dropped as well (wl-copy among them).
+        QProcess flood;
+        flood.start(qEnvironmentVariable("HANEPO_TEST_BIN") + QStringLiteral("/flooding_owner"), {});
+        ASSERT_TRUE(waitUntil([&] { return flood.canReadLine() || flood.state() == QProcess::NotRunning; }));
+        flood.kill();
+        flood.waitForFinished(5000);
+    }
+    wlCopy(QStringLiteral("洪水のあとの写し"));
+    EXPECT_TRUE(recorded(QStringLiteral("洪水のあとの写し")));
+    // A window that had the keyboard then was dropped as well: the field comes after.
+    const NativeField field;
+    ASSERT_TRUE(focusedIs(QStringLiteral("paste-target")));
+    ASSERT_EQ(run({QStringLiteral("--toggle")}), 0);
+    ASSERT_TRUE(focusedIs(QStringLiteral("はねぽクリップ")));
+    runToEnd(QStringLiteral("wtype"), {QStringLiteral("-k"), QStringLiteral("Return")});
+    EXPECT_TRUE(field.shows(QStringLiteral("洪水のあとの写し"))) << field.text().toStdString();
+}
+
 }  // namespace
