@@ -58,6 +58,10 @@ private:
     void takeInHistory();
     void tellAboutHistory();
     void warmUpWhenIdle();
+    // The compositor dropped the program's Wayland connection (it is made again
+    // at once where it can) or made it again; one that stays lost is told.
+    void waylandConnectionChanged(bool connected);
+    void tellWaylandLost();
     static void showAlert(const QString& message, const QString& details);
 
     Store store_;
@@ -75,4 +79,7 @@ private:
     QSystemTrayIcon* status_ = nullptr;
     ColorScheme* colorScheme_ = nullptr;
     QTimer* purgeTimer_ = nullptr;
+    QTimer* waylandGrace_ = nullptr;
+    // Told: the Wayland connection has been lost for longer than the grace.
+    bool waylandLost_ = false;
 };
