@@ -1,7 +1,8 @@
 // Another program's copy that offers thousands of long MIME types, each sent
 // to the compositor as soon as it is made, so the compositor takes them all:
 // flooding_owner [COUNT] [LENGTH]. Says "offered" once the copy is the
-// clipboard's, then answers nothing until it is killed or another copy replaces it.
+// clipboard's and the compositor still answers it, then answers nothing until it
+// is killed or another copy replaces it; ends with status 1 when dropped.
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 
 #include <wayland-client.h>
@@ -83,7 +84,9 @@ int main(int argc, char** argv)
     zwlr_data_control_device_v1_set_selection(device, source);
     if (!flushAll(display))
         return 1;
-    wl_display_roundtrip(display);
+    // The compositor sends the types to this client too, and may drop it as well.
+    if (wl_display_roundtrip(display) < 0)
+        return 1;
     std::puts("offered");
     std::fflush(stdout);
     while (wl_display_dispatch(display) >= 0) {
