@@ -101,6 +101,21 @@ TEST_F(WaylandClipboardTest, EveryTypeOfAnotherClientsCopyIsRead)
     EXPECT_EQ(sandbox.store.richData(sandbox.store.clips().first()), rtf);
 }
 
+TEST_F(WaylandClipboardTest, WhatIsKeptOfACopysTypesIsBounded)
+{
+    // The text first, then more types than are kept, and one name longer than any MIME type.
+    QList<std::pair<QString, QByteArray>> contents = {{QStringLiteral("text/plain;charset=utf-8"), QByteArray("架空の多い型")},
+        {QStringLiteral("application/x-") + QString(DataControl::maxTypeBytes, u'x'), QByteArray()}};
+    for (int i = 0; i < DataControl::maxTypes + 50; ++i)
+        contents.append({QStringLiteral("application/x-many-%1").arg(i), QByteArray()});
+    const Copier many(contents);
+    ASSERT_TRUE(recorded(QStringLiteral("架空の多い型")));
+    const QStringList kept = session.clipboard().offered().types;
+    EXPECT_EQ(kept.size(), DataControl::maxTypes);
+    EXPECT_EQ(kept.first(), QStringLiteral("text/plain;charset=utf-8"));
+    EXPECT_EQ(kept.at(1), QStringLiteral("application/x-many-0"));
+}
+
 TEST_F(WaylandClipboardTest, AClipWrittenBackCarriesAllItsTypes)
 {
     Captured copy;
