@@ -57,11 +57,16 @@ bool WaylandConnection::connect()
     wl_display* display = wl_display_connect(socket_.isEmpty() ? nullptr : socket_.constData());
     if (!display)
         return false;
-    display_ = display;
+    {
+        const std::lock_guard lock(displayMutex_);
+        display_ = display;
+    }
     registry_ = wl_display_get_registry(display_);
     static const wl_registry_listener listener = {&WaylandConnection::global, &WaylandConnection::globalRemove};
     wl_registry_add_listener(registry_, &listener, this);
+    // Waited for without the lock: nobody else waits for the compositor meanwhile.
     if (!answered(deafMs)) {
+        const std::lock_guard lock(displayMutex_);
         disconnect();
         return false;
     }
@@ -109,12 +114,10 @@ void WaylandConnection::lose()
 
 void WaylandConnection::reconnect()
 {
-    {
+    if (connect()) {
         const std::lock_guard lock(displayMutex_);
-        if (connect()) {
-            for (Part* part : parts_)
-                part->attach();
-        }
+        for (Part* part : parts_)
+            part->attach();
     }
     // The parts' first answers (the current selection among them) may be more
     // than the compositor can write to us: then this attempt failed as well.
