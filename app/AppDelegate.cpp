@@ -49,6 +49,8 @@ constexpr std::chrono::milliseconds trayGrace(2500);
 // How long the start-up note waits after the panel closed, so that a paste from
 // the panel lands before the note takes the keyboard.
 constexpr std::chrono::milliseconds afterPanel(1000);
+// How long a lost Wayland connection may take to be made again before the user is told.
+constexpr std::chrono::milliseconds reconnectGrace(5000);
 
 }  // namespace
 
@@ -74,6 +76,11 @@ void AppDelegate::launch()
     });
     facts_ = SessionFacts::probe();
     desktop_ = std::make_unique<Desktop>();
+    waylandGrace_ = new QTimer(this);
+    waylandGrace_->setSingleShot(true);
+    waylandGrace_->setInterval(reconnectGrace);
+    connect(waylandGrace_, &QTimer::timeout, this, &AppDelegate::tellWaylandLost);
+    desktop_->onWaylandConnection = [this](bool connected) { waylandConnectionChanged(connected); };
     watcher_ = std::make_unique<Watcher>(store_, desktop_->clipboard(), desktop_->workspace());
     restorer_ = std::make_unique<Restorer>(store_, *watcher_);
     paster_ = std::make_unique<Paster>(store_, *watcher_, desktop_->keyboard(), desktop_->workspace(), &desktop_->primary());
@@ -227,7 +234,34 @@ QList<CapabilityStatus> AppDelegate::capabilities() const
     const auto* portal = qobject_cast<const PortalGlobalKeys*>(GlobalKeys::system());
     const Capabilities::Bindings bindings{Shortcuts::combo(Shortcuts::actions().at(0).id),
         Shortcuts::combo(Shortcuts::stackAction().id)};
-    return Capabilities::assess(facts_, bindings, portal && portal->granted());
+    QList<CapabilityStatus> statuses = Capabilities::assess(facts_, bindings, portal && portal->granted());
+    if (waylandLost_)
+        Capabilities::markDisconnected(statuses);
+    return statuses;
+}
+
+void AppDelegate::waylandConnectionChanged(bool connected)
+{
+    if (!connected) {
+        if (!waylandLost_)
+            waylandGrace_->start();
+        return;
+    }
+    waylandGrace_->stop();
+    if (std::exchange(waylandLost_, false)) {
+        refreshStatus();
+        if (settings_)
+            settings_->refresh();
+    }
+}
+
+void AppDelegate::tellWaylandLost()
+{
+    // Told as what does not work on this desktop is: in the tray's tool tip and the settings window.
+    waylandLost_ = true;
+    refreshStatus();
+    openSettings();
+    settings_->offerCapabilityNote(capabilities());
 }
 
 void AppDelegate::showAlert(const QString& message, const QString& details, QMessageBox::Icon icon)
@@ -257,6 +291,8 @@ void AppDelegate::refreshStatus()
     // Kept in sight for the whole session, not only in the alert at launch.
     if (store_.unsavedReason() || savesFail_)
         tip += QStringLiteral("\n履歴を保存していません");
+    if (waylandLost_)
+        tip += QStringLiteral("\nクリップボードにつながっていません");
     status_->setToolTip(tip);
 }
 

@@ -60,6 +60,10 @@ private:
     // Told once when saves start failing (`failure` says why) and once when they work again.
     void tellAboutSaving(const std::optional<QString>& failure);
     void warmUpWhenIdle();
+    // The compositor dropped the program's Wayland connection (it is made again
+    // at once where it can) or made it again; one that stays lost is told.
+    void waylandConnectionChanged(bool connected);
+    void tellWaylandLost();
     // Not modal: the program goes on (and obeys SIGTERM) while it is shown.
     static void showAlert(const QString& message, const QString& details, QMessageBox::Icon icon = QMessageBox::Warning);
 
@@ -78,4 +82,7 @@ private:
     ColorScheme* colorScheme_ = nullptr;
     QTimer* purgeTimer_ = nullptr;
     bool savesFail_ = false;
+    QTimer* waylandGrace_ = nullptr;
+    // Told: the Wayland connection has been lost for longer than the grace.
+    bool waylandLost_ = false;
 };

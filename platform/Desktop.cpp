@@ -36,6 +36,13 @@ Desktop::Desktop()
     // Without a virtual keyboard nothing can type into a Wayland window (XTEST reaches
     // Xwayland ones only): the keyboard then says so, and the clip waits on the clipboard.
     keyboard_ = std::make_unique<WaylandKeyboard>(session_->keyboard(), *clipboard);
+    // Told on the connection's thread; the clipboard, which lives on this one, carries it here.
+    session_->connection().onConnectionChanged.push_back([this, context = clipboard.get()](bool connected) {
+        QMetaObject::invokeMethod(context, [this, connected] {
+            if (onWaylandConnection)
+                onWaylandConnection(connected);
+        }, Qt::QueuedConnection);
+    });
     clipboard_ = std::move(clipboard);
     // Wayland terminals read the seat's primary selection, which Xwayland's PRIMARY does not reach.
     if (session_->clipboard().primaryAvailable())

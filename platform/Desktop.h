@@ -6,6 +6,7 @@
 // bridge Wayland copies to Xwayland) goes through X11 exactly as before.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 class Keyboard;
@@ -28,6 +29,9 @@ public:
     Pasteboard& primary() { return *primary_; }
     // True when the clipboard is the Wayland one.
     bool waylandClipboard() const { return session_ != nullptr; }
+    // Told on this thread when the compositor dropped the Wayland connection
+    // (false; it is being made again) and when it was made again (true).
+    std::function<void(bool connected)> onWaylandConnection;
 
 private:
     // The program's own windows are X11 ones in every session (Xwayland under Wayland).

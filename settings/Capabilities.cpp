@@ -166,6 +166,19 @@ QList<CapabilityStatus> assess(const SessionFacts& facts, const Bindings& bindin
     return statuses;
 }
 
+void markDisconnected(QList<CapabilityStatus>& statuses)
+{
+    static const QStringList waylandMeans = {QStringLiteral("data-control"), QStringLiteral("foreign-toplevel"),
+        QStringLiteral("virtual-keyboard")};
+    for (CapabilityStatus& status : statuses) {
+        if (status.state == State::working && waylandMeans.contains(status.means))
+            status = unavailable(status.capability,
+                QStringLiteral("デスクトップ（コンポジタ）がこのプログラムとの接続を切りました。つなぎ直しを続けています。"
+                               "とても多くの種類を並べたコピーがクリップボードにあると、つなぎ直せません。"
+                               "ほかのアプリで何かをコピーし直すと直ります。"));
+    }
+}
+
 QByteArray key(Capability capability)
 {
     switch (capability) {

@@ -41,6 +41,11 @@ struct Bindings {
 // shortcuts portal has bound the keys (it asks the user first).
 QList<CapabilityStatus> assess(const SessionFacts& facts, const Bindings& bindings, bool hotKeysGranted = false);
 
+// While the compositor has dropped the program's own Wayland connection and it
+// cannot be made again: what works through it (the clipboard, the window list,
+// the virtual keyboard) does not, and the user is told why.
+void markDisconnected(QList<CapabilityStatus>& statuses);
+
 // The name in the status report ("front-app") and the state's word there ("needs-permission").
 QByteArray key(Capability capability);
 QByteArray word(CapabilityState state);

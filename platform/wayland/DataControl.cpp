@@ -7,6 +7,8 @@
 
 #include <wayland-client.h>
 
+#include <cstring>
+
 #include <unistd.h>
 
 // The two protocols are the same on the wire; this table hides which one is bound.
@@ -112,35 +114,54 @@ void listen(wl_proxy* object, const Listener& listener, void* data)
 DataControl::DataControl(WaylandConnection& connection)
     : connection_(connection)
 {
-    // The standard protocol where the compositor has it, the wlroots one otherwise.
-    if (connection.extDataControl()) {
-        api_ = &extApi;
-        manager_ = connection.extDataControl();
-    } else if (connection.wlrDataControl()) {
-        api_ = &wlrApi;
-        manager_ = connection.wlrDataControl();
-    }
-    if (!manager_ || !connection.seat())
-        return;
-    static const DeviceListener listener = {&DataControl::dataOffer, &DataControl::selection, &DataControl::finished,
-        &DataControl::primarySelection};
-    device_ = api_->getDevice(manager_, connection.seat());
-    listen(device_, listener, this);
+    connection.add(*this);
+    available_ = device_ != nullptr;
 }
 
 DataControl::~DataControl()
 {
     // The connection's thread has stopped by now.
+    detach();
+}
+
+void DataControl::attach()
+{
+    const std::lock_guard lock(mutex_);
+    // The standard protocol where the compositor has it, the wlroots one otherwise.
+    if (connection_.extDataControl()) {
+        api_ = &extApi;
+        manager_ = connection_.extDataControl();
+    } else if (connection_.wlrDataControl()) {
+        api_ = &wlrApi;
+        manager_ = connection_.wlrDataControl();
+    }
+    if (!manager_ || !connection_.seat())
+        return;
+    static const DeviceListener listener = {&DataControl::dataOffer, &DataControl::selection, &DataControl::finished,
+        &DataControl::primarySelection};
+    device_ = api_->getDevice(manager_, connection_.seat());
+    listen(device_, listener, this);
+}
+
+void DataControl::detach()
+{
+    const std::lock_guard lock(mutex_);
     for (const auto& [offer, types] : announced_)
         api_->destroyOffer(offer);
+    announced_.clear();
     if (current_)
-        api_->destroyOffer(current_);
+        api_->destroyOffer(std::exchange(current_, nullptr));
+    currentTypes_.clear();
+    // Reads of the selection before are over: the next one has another number.
+    ++serial_;
     if (source_)
-        api_->destroySource(source_);
+        api_->destroySource(std::exchange(source_, nullptr));
     if (primarySource_)
-        api_->destroySource(primarySource_);
+        api_->destroySource(std::exchange(primarySource_, nullptr));
+    ownPending_ = 0;
     if (device_)
-        api_->destroyDevice(device_);
+        api_->destroyDevice(std::exchange(device_, nullptr));
+    manager_ = nullptr;
 }
 
 DataControl::Offered DataControl::offered()
@@ -168,10 +189,10 @@ bool DataControl::receive(quint64 serial, const QString& mime, int fd)
 
 void DataControl::offer(const QStringList& mimes)
 {
-    if (!device_)
-        return;
     {
         const std::lock_guard lock(mutex_);
+        if (!device_)
+            return;
         // The old source is cancelled by the compositor once this one replaces it.
         source_ = newSource(mimes, false);
         api_->setSelection(device_, source_);
@@ -187,10 +208,10 @@ bool DataControl::primaryAvailable() const
 
 void DataControl::offerPrimary(const QStringList& mimes)
 {
-    if (!primaryAvailable())
-        return;
     {
         const std::lock_guard lock(mutex_);
+        if (!device_ || wl_proxy_get_version(device_) < api_->primarySince)
+            return;
         primarySource_ = newSource(mimes, true);
         api_->setPrimarySelection(device_, primarySource_);
     }
@@ -220,8 +241,14 @@ void DataControl::dataOffer(void* data, wl_proxy*, wl_proxy* offer)
 void DataControl::offerType(void* data, wl_proxy* offer, const char* mime)
 {
     auto* self = static_cast<DataControl*>(data);
+    if (std::strlen(mime) > maxTypeBytes)
+        return;
     const std::lock_guard lock(self->mutex_);
-    self->announced_[offer].append(QString::fromUtf8(mime));
+    Announced& announced = self->announced_[offer];
+    if (announced.types.size() < maxTypes)
+        announced.types.append(QString::fromUtf8(mime));
+    else
+        announced.tooMany = true;
 }
 
 void DataControl::selection(void* data, wl_proxy*, wl_proxy* offer)
@@ -235,7 +262,8 @@ void DataControl::selection(void* data, wl_proxy*, wl_proxy* offer)
             self->api_->destroyOffer(self->current_);
         self->current_ = offer;
         serial = ++self->serial_;
-        self->currentTypes_ = offer ? self->announced_[offer] : QStringList();
+        const Announced& announced = self->announced_[offer];
+        self->currentTypes_ = offer && !announced.tooMany ? announced.types : QStringList();
         self->announced_.erase(offer);
         if (self->ownPending_ > 0) {
             --self->ownPending_;

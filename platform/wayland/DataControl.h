@@ -2,7 +2,8 @@
 // ext-data-control-v1, whichever the compositor offers): every change is seen
 // without keyboard focus, another client's contents are read, and this program
 // can offer contents of its own. Events arrive on the connection's thread; the
-// calls below may come from any thread.
+// calls below may come from any thread. What is kept of an offer's types is
+// bounded, however many the owner names.
 #pragma once
 
 #include <QString>
@@ -12,18 +13,25 @@
 #include <map>
 #include <mutex>
 
-class WaylandConnection;
 struct wl_proxy;
 
-class DataControl final {
+#include "platform/wayland/WaylandConnection.h"
+
+class DataControl final : public WaylandConnection::Part {
 public:
     explicit DataControl(WaylandConnection& connection);
-    ~DataControl();
+    ~DataControl() override;
     DataControl(const DataControl&) = delete;
     DataControl& operator=(const DataControl&) = delete;
 
-    // False when the compositor offers no data-control protocol (or no seat).
-    bool available() const { return device_ != nullptr; }
+    // False when the compositor offered no data-control protocol (or no seat) at start.
+    bool available() const { return available_; }
+
+    // The most types of one offer, and the longest name kept (longer ones are no
+    // MIME type: a type and a subtype have at most 127 characters each). An offer
+    // of more types is offered as none: a marker could be among those not kept.
+    static constexpr int maxTypes = 256;
+    static constexpr int maxTypeBytes = 255;
 
     // Another client's selection: its number among this device's selections,
     // and its MIME types in the owner's order.
@@ -57,6 +65,10 @@ public:
     // The requests of whichever protocol is bound.
     struct Api;
 
+    // Binds the device on the connection as it is now; lets it and every offer go.
+    void attach() override;
+    void detach() override;
+
 private:
     static void dataOffer(void* data, wl_proxy* device, wl_proxy* offer);
     static void selection(void* data, wl_proxy* device, wl_proxy* offer);
@@ -70,13 +82,18 @@ private:
     wl_proxy* newSource(const QStringList& mimes, bool primary);
 
     WaylandConnection& connection_;
+    bool available_ = false;
     const Api* api_ = nullptr;
     wl_proxy* manager_ = nullptr;
     wl_proxy* device_ = nullptr;
 
     std::mutex mutex_;
     // Offers announced but not yet made the selection, with their types so far.
-    std::map<wl_proxy*, QStringList> announced_;
+    struct Announced {
+        QStringList types;
+        bool tooMany = false;
+    };
+    std::map<wl_proxy*, Announced> announced_;
     wl_proxy* current_ = nullptr;
     QStringList currentTypes_;
     quint64 serial_ = 0;

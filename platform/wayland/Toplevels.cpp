@@ -41,19 +41,35 @@ void listen(wl_proxy* object, const Listener& listener, void* data)
 
 Toplevels::Toplevels(WaylandConnection& connection)
     : connection_(connection)
-    , manager_(connection.toplevelManager())
 {
+    connection.add(*this);
+    available_ = manager_ != nullptr;
+}
+
+Toplevels::~Toplevels()
+{
+    // The connection's thread has stopped by now.
+    detach();
+}
+
+void Toplevels::attach()
+{
+    const std::lock_guard lock(mutex_);
+    manager_ = connection_.toplevelManager();
     if (!manager_)
         return;
     static const ManagerListener listener = {&Toplevels::toplevel, &Toplevels::finished};
     listen(manager_, listener, this);
 }
 
-Toplevels::~Toplevels()
+void Toplevels::detach()
 {
-    // The connection's thread has stopped by now.
+    // The manager is the connection's, which destroys it.
+    const std::lock_guard lock(mutex_);
     for (const auto& [handle, window] : windows_)
         zwlr_foreign_toplevel_handle_v1_destroy(handleOf(handle));
+    windows_.clear();
+    manager_ = nullptr;
 }
 
 std::optional<QString> Toplevels::activeAppId()

@@ -3,32 +3,37 @@
 // connection's thread; the calls below may come from any thread.
 #pragma once
 
+#include "platform/wayland/WaylandConnection.h"
+
 #include <QString>
 
 #include <map>
 #include <mutex>
 #include <optional>
 
-class WaylandConnection;
 struct wl_proxy;
 struct wl_seat;
 struct wl_array;
 
-class Toplevels final {
+class Toplevels final : public WaylandConnection::Part {
 public:
     explicit Toplevels(WaylandConnection& connection);
-    ~Toplevels();
+    ~Toplevels() override;
     Toplevels(const Toplevels&) = delete;
     Toplevels& operator=(const Toplevels&) = delete;
 
-    // False when the compositor does not list its windows.
-    bool available() const { return manager_ != nullptr; }
+    // False when the compositor did not list its windows at start.
+    bool available() const { return available_; }
     // The app id of the active window; none when no window is active or it has no id.
     std::optional<QString> activeAppId();
     // The active window as a number that stays the same while it is open; 0 when none is active.
     quint64 activeWindow();
     // Asks the compositor to activate a window activeWindow() gave, if it is still open.
     void activate(quint64 window);
+
+    // Listens to the window list on the connection as it is now; forgets every window.
+    void attach() override;
+    void detach() override;
 
 private:
     struct Window {
@@ -50,6 +55,7 @@ private:
     static void parent(void* data, wl_proxy* handle, wl_proxy* parent);
 
     WaylandConnection& connection_;
+    bool available_ = false;
     wl_proxy* manager_ = nullptr;
     std::mutex mutex_;
     std::map<wl_proxy*, Window> windows_;

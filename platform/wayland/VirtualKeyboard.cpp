@@ -46,8 +46,19 @@ int keymapFile(const std::string& keymap)
 VirtualKeyboard::VirtualKeyboard(WaylandConnection& connection)
     : connection_(connection)
 {
-    auto* manager = reinterpret_cast<zwp_virtual_keyboard_manager_v1*>(connection.virtualKeyboardManager());
-    if (!manager || !connection.seat())
+    connection.add(*this);
+    available_ = keyboard_ != nullptr;
+}
+
+VirtualKeyboard::~VirtualKeyboard()
+{
+    detach();
+}
+
+void VirtualKeyboard::attach()
+{
+    auto* manager = reinterpret_cast<zwp_virtual_keyboard_manager_v1*>(connection_.virtualKeyboardManager());
+    if (!manager || !connection_.seat())
         return;
 
     const std::unique_ptr<xkb_context, decltype(&xkb_context_unref)> context(
@@ -67,29 +78,33 @@ VirtualKeyboard::VirtualKeyboard(WaylandConnection& connection)
     const int fd = keymapFile(keymapText);
     if (fd < 0)
         return;
+    const std::lock_guard lock(mutex_);
     shiftMask_ = 1u << shift;
-    keyboard_ = reinterpret_cast<wl_proxy*>(zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(manager, connection.seat()));
+    keyboard_ = reinterpret_cast<wl_proxy*>(zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(manager, connection_.seat()));
     zwp_virtual_keyboard_v1_keymap(keyboardOf(keyboard_), WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, keymapText.size() + 1);
     ::close(fd);
-    connection.flush();
 }
 
-VirtualKeyboard::~VirtualKeyboard()
+void VirtualKeyboard::detach()
 {
+    const std::lock_guard lock(mutex_);
     if (keyboard_)
-        zwp_virtual_keyboard_v1_destroy(keyboardOf(keyboard_));
+        zwp_virtual_keyboard_v1_destroy(keyboardOf(std::exchange(keyboard_, nullptr)));
 }
 
 void VirtualKeyboard::typePaste()
 {
-    if (!keyboard_)
-        return;
-    const auto time = static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch());
-    zwp_virtual_keyboard_v1* keyboard = keyboardOf(keyboard_);
-    // Only Shift counts, whatever modifiers the user holds on their own keyboard.
-    zwp_virtual_keyboard_v1_modifiers(keyboard, shiftMask_, 0, 0, 0);
-    zwp_virtual_keyboard_v1_key(keyboard, time, keyInsert, pressed);
-    zwp_virtual_keyboard_v1_key(keyboard, time + 1, keyInsert, released);
-    zwp_virtual_keyboard_v1_modifiers(keyboard, 0, 0, 0, 0);
+    {
+        const std::lock_guard lock(mutex_);
+        if (!keyboard_)
+            return;
+        const auto time = static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch());
+        zwp_virtual_keyboard_v1* keyboard = keyboardOf(keyboard_);
+        // Only Shift counts, whatever modifiers the user holds on their own keyboard.
+        zwp_virtual_keyboard_v1_modifiers(keyboard, shiftMask_, 0, 0, 0);
+        zwp_virtual_keyboard_v1_key(keyboard, time, keyInsert, pressed);
+        zwp_virtual_keyboard_v1_key(keyboard, time + 1, keyInsert, released);
+        zwp_virtual_keyboard_v1_modifiers(keyboard, 0, 0, 0, 0);
+    }
     connection_.flush();
 }

@@ -1,26 +1,36 @@
 // A keyboard of this program's own through zwp virtual-keyboard, for typing the
 // paste keystroke into the focused window. The device is made once and kept:
-// a compositor may drop keys sent right after a device appears.
+// a compositor may drop keys sent right after a device appears (and a new one
+// is made only when the connection is made again).
 #pragma once
 
-class WaylandConnection;
+#include "platform/wayland/WaylandConnection.h"
+
+#include <mutex>
+
 struct wl_proxy;
 
-class VirtualKeyboard final {
+class VirtualKeyboard final : public WaylandConnection::Part {
 public:
     explicit VirtualKeyboard(WaylandConnection& connection);
-    ~VirtualKeyboard();
+    ~VirtualKeyboard() override;
     VirtualKeyboard(const VirtualKeyboard&) = delete;
     VirtualKeyboard& operator=(const VirtualKeyboard&) = delete;
 
-    // False when the compositor offers no virtual keyboards.
-    bool available() const { return keyboard_ != nullptr; }
+    // False when the compositor offered no virtual keyboards at start.
+    bool available() const { return available_; }
     // Shift+Insert: pastes the clipboard in GTK and Qt fields and the primary
     // selection in terminals, where Ctrl+V is a control character. Any thread.
     void typePaste();
 
+    // Makes the device on the connection as it is now; lets it go.
+    void attach() override;
+    void detach() override;
+
 private:
     WaylandConnection& connection_;
+    bool available_ = false;
+    std::mutex mutex_;
     wl_proxy* keyboard_ = nullptr;
     unsigned shiftMask_ = 0;
 };

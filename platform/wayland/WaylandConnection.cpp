@@ -7,6 +7,8 @@
 
 #include <wayland-client.h>
 
+#include <QLoggingCategory>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -18,6 +20,8 @@
 #include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+
+Q_LOGGING_CATEGORY(waylandLog, "hanepo.wayland")
 
 namespace {
 
@@ -32,15 +36,10 @@ wl_proxy* bind(wl_registry* registry, uint32_t name, const wl_interface* interfa
 }  // namespace
 
 WaylandConnection::WaylandConnection(const QByteArray& socket)
+    : socket_(socket)
 {
-    display_ = wl_display_connect(socket.isEmpty() ? nullptr : socket.constData());
-    if (!display_)
-        return;
     wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    registry_ = wl_display_get_registry(display_);
-    static const wl_registry_listener listener = {&WaylandConnection::global, &WaylandConnection::globalRemove};
-    wl_registry_add_listener(registry_, &listener, this);
-    roundtrip();
+    connectedAtStart_ = connect();
 }
 
 WaylandConnection::~WaylandConnection()
@@ -48,18 +47,138 @@ WaylandConnection::~WaylandConnection()
     stop();
     for (const Outgoing& out : outgoing_)
         ::close(out.fd);
-    for (wl_proxy* global : {wlrDataControl_, extDataControl_, toplevelManager_, virtualKeyboardManager_}) {
-        if (global)
-            wl_proxy_destroy(global);
-    }
-    if (seat_)
-        wl_seat_destroy(seat_);
-    if (registry_)
-        wl_registry_destroy(registry_);
-    if (display_)
-        wl_display_disconnect(display_);
+    disconnect();
     if (wakeFd_ >= 0)
         ::close(wakeFd_);
+}
+
+bool WaylandConnection::connect()
+{
+    wl_display* display = wl_display_connect(socket_.isEmpty() ? nullptr : socket_.constData());
+    if (!display)
+        return false;
+    {
+        const std::lock_guard lock(displayMutex_);
+        display_ = display;
+    }
+    registry_ = wl_display_get_registry(display_);
+    static const wl_registry_listener listener = {&WaylandConnection::global, &WaylandConnection::globalRemove};
+    wl_registry_add_listener(registry_, &listener, this);
+    // Waited for without the lock: nobody else waits for the compositor meanwhile.
+    if (!answered(deafMs)) {
+        const std::lock_guard lock(displayMutex_);
+        disconnect();
+        return false;
+    }
+    return true;
+}
+
+void WaylandConnection::disconnect()
+{
+    if (ping_)
+        wl_callback_destroy(std::exchange(ping_, nullptr));
+    for (wl_proxy** global : {&wlrDataControl_, &extDataControl_, &toplevelManager_, &virtualKeyboardManager_}) {
+        if (*global)
+            wl_proxy_destroy(std::exchange(*global, nullptr));
+    }
+    if (seat_)
+        wl_seat_destroy(std::exchange(seat_, nullptr));
+    if (registry_)
+        wl_registry_destroy(std::exchange(registry_, nullptr));
+    if (display_)
+        wl_display_disconnect(std::exchange(display_, nullptr));
+}
+
+void WaylandConnection::add(Part& part)
+{
+    parts_.push_back(&part);
+    if (display_)
+        part.attach();
+}
+
+void WaylandConnection::lose()
+{
+    const int error = wl_display_get_error(display_);
+    qCWarning(waylandLog).noquote() << "Lost the connection to the compositor:"
+                                    << (error ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("it stopped answering"));
+    {
+        const std::lock_guard lock(displayMutex_);
+        for (Part* part : parts_)
+            part->detach();
+        disconnect();
+    }
+    retryMs_ = firstRetryMs;
+    retryAt_ = QDeadlineTimer(retryMs_);
+    announce(false);
+}
+
+void WaylandConnection::reconnect()
+{
+    if (connect()) {
+        const std::lock_guard lock(displayMutex_);
+        for (Part* part : parts_)
+            part->attach();
+    }
+    // The parts' first answers (the current selection among them) may be more
+    // than the compositor can write to us: then this attempt failed as well.
+    if (display_ && answered(deafMs)) {
+        qCInfo(waylandLog) << "Connected to the compositor again";
+        pingDue_ = QDeadlineTimer(pingMs);
+        announce(true);
+        return;
+    }
+    if (display_) {
+        const std::lock_guard lock(displayMutex_);
+        for (Part* part : parts_)
+            part->detach();
+        disconnect();
+    }
+    retryMs_ = std::min(retryMs_ * 2, longestRetryMs);
+    retryAt_ = QDeadlineTimer(retryMs_);
+}
+
+bool WaylandConnection::answered(int timeoutMs)
+{
+    bool done = false;
+    wl_callback* callback = wl_display_sync(display_);
+    static const wl_callback_listener listener = {[](void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = true; }};
+    wl_callback_add_listener(callback, &listener, &done);
+    const QDeadlineTimer end(timeoutMs);
+    bool failed = false;
+    while (!done && !failed && !end.hasExpired()) {
+        if (wl_display_prepare_read(display_) != 0) {
+            failed = wl_display_dispatch_pending(display_) < 0;
+            continue;
+        }
+        wl_display_flush(display_);
+        pollfd readable = {wl_display_get_fd(display_), POLLIN, 0};
+        if (::poll(&readable, 1, int(std::max<qint64>(end.remainingTime(), 0))) > 0)
+            failed = wl_display_read_events(display_) < 0;
+        else
+            wl_display_cancel_read(display_);
+        failed = failed || wl_display_dispatch_pending(display_) < 0;
+    }
+    wl_callback_destroy(callback);
+    return done;
+}
+
+void WaylandConnection::ping()
+{
+    static const wl_callback_listener listener = {[](void* data, wl_callback* callback, uint32_t) {
+        auto* self = static_cast<WaylandConnection*>(data);
+        wl_callback_destroy(callback);
+        self->ping_ = nullptr;
+        self->pingDue_ = QDeadlineTimer(pingMs);
+    }};
+    ping_ = wl_display_sync(display_);
+    wl_callback_add_listener(ping_, &listener, this);
+    pingAnswerBy_ = QDeadlineTimer(deafMs);
+}
+
+void WaylandConnection::announce(bool connected)
+{
+    for (const auto& listener : onConnectionChanged)
+        listener(connected);
 }
 
 void WaylandConnection::global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version)
@@ -97,7 +216,8 @@ void WaylandConnection::globalRemove(void*, wl_registry*, uint32_t)
 
 void WaylandConnection::roundtrip()
 {
-    wl_display_roundtrip(display_);
+    if (display_)
+        answered(deafMs);
 }
 
 void WaylandConnection::start()
@@ -118,10 +238,12 @@ void WaylandConnection::stop()
 
 void WaylandConnection::flush()
 {
-    if (display_) {
-        wl_display_flush(display_);
-        wake();
+    {
+        const std::lock_guard lock(displayMutex_);
+        if (display_)
+            wl_display_flush(display_);
     }
+    wake();
 }
 
 void WaylandConnection::wake()
@@ -132,10 +254,6 @@ void WaylandConnection::wake()
 
 void WaylandConnection::send(int fd, QByteArray bytes)
 {
-    if (!display_) {
-        ::close(fd);
-        return;
-    }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     {
         const std::lock_guard lock(outgoingMutex_);
@@ -152,28 +270,51 @@ void WaylandConnection::run()
     sigaddset(&pipeSignal, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
 
-    const int displayFd = wl_display_get_fd(display_);
     while (!stopping_) {
-        while (wl_display_prepare_read(display_) != 0)
-            wl_display_dispatch_pending(display_);
-        wl_display_flush(display_);
+        if (!display_ && retryAt_.hasExpired())
+            reconnect();
+        if (display_ && ping_ && pingAnswerBy_.hasExpired()) {
+            lose();
+            continue;
+        }
+        if (display_ && !ping_ && pingDue_.hasExpired())
+            ping();
+        if (display_) {
+            bool failed = false;
+            while (!failed && wl_display_prepare_read(display_) != 0)
+                failed = wl_display_dispatch_pending(display_) < 0;
+            if (failed) {
+                lose();
+                continue;
+            }
+            wl_display_flush(display_);
+        }
 
-        std::vector<pollfd> fds = {{displayFd, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        // Without a display, poll() passes over its negative descriptor.
+        std::vector<pollfd> fds = {{display_ ? wl_display_get_fd(display_) : -1, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
         {
             const std::lock_guard lock(outgoingMutex_);
             for (const Outgoing& out : outgoing_)
                 fds.push_back({out.fd, POLLOUT, 0});
         }
-        // Wake now and then to give up on readers that stopped reading.
-        const int ready = ::poll(fds.data(), fds.size(), fds.size() > 2 ? 1000 : -1);
-        if (ready > 0 && (fds[0].revents & POLLIN)) {
-            if (wl_display_read_events(display_) < 0)
-                break;
-        } else {
-            wl_display_cancel_read(display_);
+        // Wake now and then to give up on readers that stopped reading, to see
+        // whether the compositor still answers, and to connect again.
+        const QDeadlineTimer next = !display_ ? retryAt_ : ping_ ? pingAnswerBy_ : pingDue_;
+        qint64 timeout = std::max<qint64>(next.remainingTime(), 0);
+        if (fds.size() > 2)
+            timeout = std::min<qint64>(timeout, 1000);
+        const int ready = ::poll(fds.data(), fds.size(), int(timeout));
+        if (display_) {
+            bool failed = false;
+            if (ready > 0 && (fds[0].revents & POLLIN))
+                failed = wl_display_read_events(display_) < 0;
+            else
+                wl_display_cancel_read(display_);
+            if (failed || wl_display_dispatch_pending(display_) < 0) {
+                lose();
+                continue;
+            }
         }
-        if (wl_display_dispatch_pending(display_) < 0)
-            break;
         if (fds[1].revents & POLLIN) {
             uint64_t count = 0;
             [[maybe_unused]] const ssize_t read = ::read(wakeFd_, &count, sizeof count);

@@ -1,7 +1,9 @@
 // A connection of this program's own to the Wayland compositor, beside any the
 // toolkit has: it binds the seat and the protocols that serve a clipboard
 // manager, and dispatches their events on a thread of its own, so the clipboard
-// is watched and served even while the event loop is busy.
+// is watched and served even while the event loop is busy. A compositor may drop
+// the connection (one that cannot write a huge copy's types to us does): the
+// thread then connects again, with growing pauses, and has each part bind anew.
 #pragma once
 
 #include <QByteArray>
@@ -9,10 +11,13 @@
 #include <QList>
 
 #include <atomic>
+#include <functional>
 #include <list>
 #include <mutex>
 #include <thread>
+#include <vector>
 
+struct wl_callback;
 struct wl_display;
 struct wl_interface;
 struct wl_proxy;
@@ -21,6 +26,26 @@ struct wl_seat;
 
 class WaylandConnection final {
 public:
+    // What holds protocol objects on the connection: it makes them in attach()
+    // and lets them go in detach(), both on the connection's thread once it runs,
+    // while every other thread is kept off the display; the part's own lock keeps
+    // its callers off the objects meanwhile.
+    class Part {
+    public:
+        virtual ~Part() = default;
+        virtual void attach() = 0;
+        virtual void detach() = 0;
+    };
+
+    // The pause before the first attempt to connect again, and the longest one.
+    static constexpr int firstRetryMs = 100;
+    static constexpr int longestRetryMs = 5000;
+    // A compositor that could not write to us may leave the connection open and
+    // send nothing more: it is asked for an answer this often when all is quiet,
+    // and the connection counts as lost when none comes this soon.
+    static constexpr int pingMs = 2000;
+    static constexpr int deafMs = 2000;
+
     // Connects to $WAYLAND_DISPLAY (or the socket named), binds what the
     // compositor offers and waits for the first answers. connected() is false
     // when no compositor answers.
@@ -29,12 +54,19 @@ public:
     WaylandConnection(const WaylandConnection&) = delete;
     WaylandConnection& operator=(const WaylandConnection&) = delete;
 
-    bool connected() const { return display_ != nullptr; }
-    wl_display* display() const { return display_; }
+    // Whether the compositor answered at start.
+    bool connected() const { return connectedAtStart_; }
     wl_seat* seat() const { return seat_; }
 
+    // Attaches a part now and after every reconnection; parts are added before
+    // start() and outlive the connection's thread.
+    void add(Part& part);
+    // Told on the connection's thread when the connection was lost (false) and
+    // when it was made again (true).
+    std::vector<std::function<void(bool connected)>> onConnectionChanged;
+
     // The globals used here, bound at their highest version known here; null
-    // when the compositor does not offer them.
+    // when the compositor does not offer them. Read them in attach() or before start().
     wl_proxy* wlrDataControl() const { return wlrDataControl_; }
     wl_proxy* extDataControl() const { return extDataControl_; }
     wl_proxy* toplevelManager() const { return toplevelManager_; }
@@ -48,8 +80,8 @@ public:
     // Stops the thread; events wait unhandled from then on.
     void stop();
     void flush();
-    // Sends what the compositor has not yet answered and waits until it has,
-    // dispatching on the calling thread; only before start().
+    // Sends what the compositor has not yet answered and waits until it has (or
+    // deafMs passed), dispatching on the calling thread; only before start().
     void roundtrip();
 
     // Writes bytes to a file descriptor another client reads from, without
@@ -67,12 +99,32 @@ private:
 
     static void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
     static void globalRemove(void* data, wl_registry* registry, uint32_t name);
+    // Connects and binds the globals; false when no compositor answers.
+    bool connect();
+    void disconnect();
+    // After the compositor dropped us or stopped answering: the parts let go, and a new attempt is planned.
+    void lose();
+    void reconnect();
+    // Whether the compositor answers within the time, dispatching meanwhile.
+    bool answered(int timeoutMs);
+    void ping();
+    void announce(bool connected);
     void run();
     // Writes what each ready reader takes; drops finished, failed and stale ones.
     void writeOutgoing(const std::list<int>& ready);
     void wake();
 
+    const QByteArray socket_;
+    bool connectedAtStart_ = false;
+    // Held by the connection's thread while the display is swapped, by others while they flush it.
+    std::mutex displayMutex_;
     wl_display* display_ = nullptr;
+    std::vector<Part*> parts_;
+    int retryMs_ = firstRetryMs;
+    QDeadlineTimer retryAt_;
+    wl_callback* ping_ = nullptr;
+    QDeadlineTimer pingDue_ = QDeadlineTimer(0);
+    QDeadlineTimer pingAnswerBy_;
     wl_registry* registry_ = nullptr;
     wl_seat* seat_ = nullptr;
     wl_proxy* wlrDataControl_ = nullptr;

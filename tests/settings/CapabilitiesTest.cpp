@@ -66,6 +66,23 @@ TEST(Capabilities, eachDesktopGetsWhatItsSessionOffers)
         EXPECT_EQ(reportOf(c.facts, c.granted), c.expected) << c.desktop;
 }
 
+TEST(Capabilities, aDroppedWaylandConnectionStopsWhatGoesThroughItAndSaysWhy)
+{
+    QList<CapabilityStatus> sway = Capabilities::assess(wayland(Compositor::sway, wlroots), defaults);
+    Capabilities::markDisconnected(sway);
+    EXPECT_EQ(Capabilities::report(sway),
+        "recording=unavailable\nfront-app=unavailable\npaste-keystroke=unavailable\nhot-keys=unavailable\n"
+        "sequential-paste=unavailable\npanel=working\n");
+    EXPECT_TRUE(sway.at(int(Capability::recording)).todo.contains(QStringLiteral("接続を切りました")));
+    // Nothing else depends on that connection: an X11 session and GNOME's Xwayland bridge are left as they are.
+    for (const SessionFacts& facts : {SessionFacts{}, wayland(Compositor::mutter, {"gtk_shell1"})}) {
+        QList<CapabilityStatus> statuses = Capabilities::assess(facts, defaults);
+        const QList<CapabilityStatus> before = statuses;
+        Capabilities::markDisconnected(statuses);
+        EXPECT_EQ(statuses, before);
+    }
+}
+
 TEST(Capabilities, whatDoesNotWorkSaysWhatToDo)
 {
     for (const CapabilityStatus& status : Capabilities::assess(wayland(Compositor::kwin, {}), defaults)) {

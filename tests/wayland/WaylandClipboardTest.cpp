@@ -138,6 +138,33 @@ TEST_F(WaylandClipboardTest, EveryTypeOfAnotherClientsCopyIsRead)
     EXPECT_EQ(sandbox.store.richData(sandbox.store.clips().first()), rtf);
 }
 
+TEST_F(WaylandClipboardTest, ACopyOfMoreTypesThanAreKeptIsRefusedAndOverlongNamesAreSkipped)
+{
+    // A marker could hide among the types not kept.
+    QList<std::pair<QString, QByteArray>> tooMany = {{QStringLiteral("text/plain;charset=utf-8"), QByteArray("架空の多すぎる型")}};
+    for (int i = 0; i < DataControl::maxTypes; ++i)
+        tooMany.append({QStringLiteral("application/x-many-%1").arg(i), QByteArray()});
+    {
+        const qint64 before = clipboard.changeCount();
+        const Copier copier(tooMany);
+        ASSERT_TRUE(waitUntil([&] { return clipboard.changeCount() > before; }));
+        EXPECT_TRUE(session.clipboard().offered().types.isEmpty());
+    }
+
+    // The text, a name longer than any MIME type, and as many types as are kept.
+    QList<std::pair<QString, QByteArray>> contents = {{QStringLiteral("text/plain;charset=utf-8"), QByteArray("架空の多い型")},
+        {QStringLiteral("application/x-") + QString(DataControl::maxTypeBytes, u'x'), QByteArray()}};
+    for (int i = 1; i < DataControl::maxTypes; ++i)
+        contents.append({QStringLiteral("application/x-many-%1").arg(i), QByteArray()});
+    const Copier many(contents);
+    ASSERT_TRUE(recorded(QStringLiteral("架空の多い型")));
+    const QStringList kept = session.clipboard().offered().types;
+    EXPECT_EQ(kept.size(), DataControl::maxTypes);
+    EXPECT_EQ(kept.first(), QStringLiteral("text/plain;charset=utf-8"));
+    EXPECT_EQ(kept.at(1), QStringLiteral("application/x-many-1"));
+    EXPECT_EQ(sandbox.texts(), QStringList{QStringLiteral("架空の多い型")});
+}
+
 TEST_F(WaylandClipboardTest, AClipWrittenBackCarriesAllItsTypes)
 {
     Captured copy;

@@ -46,6 +46,25 @@ std::optional<SwayWindow> focusedWindow()
     return focusedIn(QJsonDocument::fromJson(runToEnd(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree")})).object());
 }
 
+bool namedIn(const QJsonObject& node, const QString& name)
+{
+    if (node.value(QStringLiteral("name")).toString() == name)
+        return true;
+    for (const char* children : {"nodes", "floating_nodes"}) {
+        for (const QJsonValue child : node.value(QLatin1String(children)).toArray()) {
+            if (namedIn(child.toObject(), name))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether a window of that name is open anywhere.
+bool windowNamed(const QString& name)
+{
+    return namedIn(QJsonDocument::fromJson(runToEnd(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree")})).object(), name);
+}
+
 bool focusedIs(const QString& name)
 {
     return waitUntil([&] {
@@ -171,6 +190,62 @@ TEST_F(WaylandPanelTest, TheSequentialCommandStartsSequentialPaste)
     // Sequential paste hands out the first copy first: the clipboard holds it
     // again, not the newest copy.
     EXPECT_TRUE(waitUntil([] { return wlPaste({QStringLiteral("-n")}) == "ONE"; }));
+}
+
+TEST_F(WaylandPanelTest, AfterACopyOfThousandsOfLongTypesCopiesAreRecordedAndThePanelPastes)
+{
+    start();
+    {
+        // The compositor cannot write so many types to a client in one go: it
+        // writes nothing more to every clipboard watcher it could not write them
+        // to, and drops it at its next request. While the copy stands, every
+        // watcher that connects is dropped as well (wl-copy among them).
+        QProcess flood;
+        flood.start(qEnvironmentVariable("HANEPO_TEST_BIN") + QStringLiteral("/flooding_owner"), {});
+        ASSERT_TRUE(waitUntil([&] { return flood.canReadLine() || flood.state() == QProcess::NotRunning; }));
+        flood.kill();
+        flood.waitForFinished(5000);
+    }
+    wlCopy(QStringLiteral("洪水のあとの写し"));
+    EXPECT_TRUE(recorded(QStringLiteral("洪水のあとの写し")));
+    // A window that had the keyboard then was dropped as well: the field comes after.
+    const NativeField field;
+    ASSERT_TRUE(focusedIs(QStringLiteral("paste-target")));
+    ASSERT_EQ(run({QStringLiteral("--toggle")}), 0);
+    ASSERT_TRUE(focusedIs(QStringLiteral("はねぽクリップ")));
+    runToEnd(QStringLiteral("wtype"), {QStringLiteral("-k"), QStringLiteral("Return")});
+    EXPECT_TRUE(field.shows(QStringLiteral("洪水のあとの写し"))) << field.text().toStdString();
+}
+
+TEST_F(WaylandPanelTest, WhileACopyOfThousandsOfLongTypesStandsTheProgramSaysItCannotReachTheClipboard)
+{
+    start();
+    runToEnd(QStringLiteral("swaymsg"), {QStringLiteral("[title=\"設定\"] kill")});
+    ASSERT_TRUE(waitUntil([] { return !windowNamed(QStringLiteral("設定")); }));
+    // The owner is sent its own types too and is often dropped with the rest:
+    // it copies again until its copy stands.
+    QProcess flood;
+    for (int attempt = 0; attempt < 20 && !flood.canReadLine(); ++attempt) {
+        flood.start(qEnvironmentVariable("HANEPO_TEST_BIN") + QStringLiteral("/flooding_owner"), {});
+        ASSERT_TRUE(waitUntil([&] { return flood.canReadLine() || flood.state() == QProcess::NotRunning; }));
+    }
+    ASSERT_TRUE(flood.canReadLine()) << "no flooding copy stood";
+    // Every attempt to connect again is sent the types as well and mostly dropped:
+    // the settings window then says that the clipboard cannot be reached. An
+    // attempt that happens to read them all in time is connected again, and a
+    // program that read them in time was never dropped and has nothing to say.
+    QByteArray log;
+    const bool settled = waitUntil([&] {
+        log += app.readAllStandardError();
+        return windowNamed(QStringLiteral("設定"))
+            || log.lastIndexOf("Connected to the compositor again") > log.lastIndexOf("Lost the connection");
+    }, 15000);
+    EXPECT_TRUE(settled || !log.contains("Lost the connection")) << log.constData();
+
+    flood.kill();
+    flood.waitForFinished(5000);
+    wlCopy(QStringLiteral("洪水が去ったあとの写し"));
+    EXPECT_TRUE(recorded(QStringLiteral("洪水が去ったあとの写し")));
 }
 
 }  // namespace
