@@ -8,9 +8,12 @@
 #include "support/TextClip.h"
 #include "support/Wait.h"
 
-#include <QElapsedTimer>
+#include <QDir>
 #include <QProcess>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -109,26 +112,48 @@ private:
     std::vector<std::unique_ptr<QProcess>> spinners;
 };
 
-TEST_F(OpeningTest, ABusyMachineHoldsUpNeitherTheStartNorTheQuitNorASave)
+// The nice values of this process's threads (on Linux each thread has its own).
+QList<int> threadNiceValues()
+{
+    QList<int> values;
+    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& task : tasks) {
+        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(task));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;  // the thread has ended
+        // After the command name in parentheses: state is the 3rd field, nice the 19th.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 16)
+            values.append(fields[16].toInt());
+    }
+    return values;
+}
+
+TEST_F(OpeningTest, ABusyMachineHoldsUpNeitherTheReadingNorTheQuitNorASave)
 {
     writeLongHistory(0, 20000, 40);
     const BusyMachine busy;
-    QElapsedTimer clock;
-    // Gone at once: the rest is on disk as it was and need not be read.
-    clock.start();
+    // A quit that changed nothing leaves the rest unread: it is on disk as it was.
     open().reset();
-    RecordProperty("quit_ms", int(clock.elapsed()));
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_FALSE(restRead.load());
     EXPECT_EQ(reopen().clips().size(), 20000);
 
-    // Gone after a copy: the rest is read at the program's own pace, so the copy
-    // is saved with it in about the time a save takes.
+    // The rest is read at the program's own priority: a lower one starves behind
+    // the busy processes, and every save and the quit with it.
+    const int own = ::getpriority(PRIO_PROCESS, 0);  // this thread's
     auto store = open();
+    QList<int> seen;
+    ASSERT_TRUE(waitUntil([&] {
+        seen += threadNiceValues();
+        return restRead.load();
+    }, 120000));
+    EXPECT_EQ(std::count_if(seen.cbegin(), seen.cend(), [own](int nice) { return nice != own; }), 0)
+        << "a thread ran at another priority than the program's";
+
+    // A copy made before the rest is taken in is saved with it.
     store->add(text(QStringLiteral("copied on a busy machine")));
-    clock.restart();
     store.reset();
-    RecordProperty("quit_after_copy_ms", int(clock.elapsed()));
-    EXPECT_LT(clock.elapsed(), 10000);
     ASSERT_EQ(reopen().clips().size(), 20001);
     EXPECT_EQ(this->store().clips()[0].text, QStringLiteral("copied on a busy machine"));
 }
