@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include <cerrno>
 #include <cstring>
@@ -188,10 +189,10 @@ void SingleInstance::answer()
 // answer is in, and never waits longer than the timeout in all.
 bool SingleInstance::request(Request what, int timeoutMs) const
 {
+    if (!fitsSocketAddress(socketPath_))
+        return false;
     const QByteArray path = QFile::encodeName(socketPath_);
     sockaddr_un address {};
-    if (path.size() >= qsizetype(sizeof address.sun_path))
-        return false;
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -212,14 +213,11 @@ bool SingleInstance::request(Request what, int timeoutMs) const
         }
     };
     const auto answered = [&] {
-        if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-            // A local socket whose server is slow to accept says so and finishes later.
-            if ((errno != EAGAIN && errno != EINPROGRESS) || !ready(POLLOUT))
+        while (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            // A busy instance's queue of new connections is full: ask again shortly.
+            if ((errno != EAGAIN && errno != EINTR) || std::chrono::steady_clock::now() >= deadline)
                 return false;
-            int error = 0;
-            socklen_t size = sizeof error;
-            if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
-                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         if (!peerIsSelf(socket))
             return false;
