@@ -11,11 +11,14 @@
 #include <QLocalSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -182,18 +185,62 @@ void SingleInstance::answer()
     }
 }
 
+// Plain POSIX calls, no event loop: the asking process is done as soon as the
+// answer is in, and never waits longer than the timeout in all.
 bool SingleInstance::request(Request what, int timeoutMs) const
 {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath_);
-    if (!socket.waitForConnected(timeoutMs) || !peerIsSelf(socket.socketDescriptor()))
+    if (!fitsSocketAddress(socketPath_))
         return false;
-    socket.write(what == Request::toggle ? toggleRequest : sequentialRequest);
-    if (!socket.waitForBytesWritten(timeoutMs))
+    const QByteArray path = QFile::encodeName(socketPath_);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (socket < 0)
         return false;
-    while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(timeoutMs))
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    // Waits until the socket is ready for `events`, the deadline not passed.
+    const auto ready = [socket, deadline](short events) {
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd watched {socket, events, 0};
+            const int count = ::poll(&watched, 1, int(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+            if (count > 0)
+                return true;
+            if (count == 0 || errno != EINTR)
+                return false;
+        }
+    };
+    const auto answered = [&] {
+        while (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            // A busy instance's queue of new connections is full: ask again shortly.
+            if ((errno != EAGAIN && errno != EINTR) || std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (!peerIsSelf(socket))
             return false;
-    }
-    return socket.readLine(64) == done;
+        const QByteArray& line = what == Request::toggle ? toggleRequest : sequentialRequest;
+        for (qsizetype sent = 0; sent < line.size();) {
+            const ssize_t count = ::send(socket, line.constData() + sent, size_t(line.size() - sent), MSG_NOSIGNAL);
+            if (count > 0)
+                sent += count;
+            else if ((count < 0 && errno != EAGAIN && errno != EINTR) || !ready(POLLOUT))
+                return false;
+        }
+        QByteArray reply;
+        while (!reply.endsWith('\n') && reply.size() < longestRequest) {
+            char bytes[longestRequest];
+            const ssize_t count = ::recv(socket, bytes, sizeof bytes, 0);
+            if (count > 0)
+                reply.append(bytes, count);
+            else if (count == 0 || (errno != EAGAIN && errno != EINTR) || !ready(POLLIN))
+                return false;
+        }
+        return reply == done;
+    };
+    const bool ok = answered();
+    ::close(socket);
+    return ok;
 }

@@ -31,7 +31,8 @@ public:
 
     enum class Request { toggle, sequential };
     // Asks the running instance to toggle its panel or its sequential paste;
-    // answers whether it did.
+    // answers whether it did. Waits timeoutMs at most in all and needs neither an
+    // event loop nor an application object: any thread, before the toolkit starts.
     bool request(Request what, int timeoutMs = 3000) const;
     bool requestToggle(int timeoutMs = 3000) const { return request(Request::toggle, timeoutMs); }
 

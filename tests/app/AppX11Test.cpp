@@ -48,10 +48,13 @@ public:
     void start() { process.start(QStringLiteral(HANEPO_CLIP), {}); }
 
     // Runs another start of the program to its end; answers its exit status.
-    int runAgain(const QStringList& args = {}) const
+    int runAgain(const QStringList& args = {}, const QStringList& unset = {}) const
     {
         QProcess second;
-        second.setProcessEnvironment(env);
+        QProcessEnvironment secondEnv = env;
+        for (const QString& name : unset)
+            secondEnv.remove(name);
+        second.setProcessEnvironment(secondEnv);
         second.start(QStringLiteral(HANEPO_CLIP), args);
         second.waitForFinished(30000);
         return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
@@ -256,6 +259,12 @@ TEST(App, LaunchPrunesSecondStartTogglesAndTheHotKeyOpensThePanel)
     EXPECT_EQ(app.runAgain({"--toggle"}), 0);
     EXPECT_TRUE(waitUntil([] { return !visibleWindow(); }, 30000));
     EXPECT_EQ(app.process.state(), QProcess::Running);
+    // Asking needs no display at all: the toolkit is not started for it.
+    const QStringList noDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    EXPECT_EQ(app.runAgain({"--toggle"}, noDisplay), 0);
+    EXPECT_TRUE(waitUntil([] { return visibleWindow(); }, 30000));
+    EXPECT_EQ(app.runAgain({"--toggle"}, noDisplay), 0);
+    EXPECT_TRUE(waitUntil([] { return !visibleWindow(); }, 30000));
 
     // The default hot key opens it too.
     key("ctrl+alt+v");

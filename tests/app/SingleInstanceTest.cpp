@@ -5,6 +5,7 @@
 #include "support/Wait.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -154,4 +155,42 @@ TEST(SingleInstance, ClientsThatStreamIdleOrCrowdAreDropped)
     // A second start is answered all the same.
     EXPECT_EQ(runProbe(root), 0);
     EXPECT_EQ(toggles, 1);
+}
+
+// Something else listening where the instance would: only its own answer counts as
+// done, and silence is waited out no longer than asked.
+TEST(SingleInstance, OnlyTheInstancesAnswerCountsAsDone)
+{
+    TempFolder folder;
+    const QString root = folder.file("history");
+    SingleInstance first(root);
+    ASSERT_EQ(first.claim(), SingleInstance::Claim::claimed);
+    auto* own = first.findChild<QLocalServer*>();
+    const QString path = own->fullServerName();
+    own->close();
+
+    QLocalServer impostor;
+    ASSERT_TRUE(impostor.listen(path));
+    QByteArray reply;
+    QObject::connect(&impostor, &QLocalServer::newConnection, [&] {
+        QLocalSocket* client = impostor.nextPendingConnection();
+        QObject::connect(client, &QLocalSocket::readyRead, client, [client, &reply] {
+            if (!client->canReadLine())
+                return;
+            client->write(reply);
+            client->disconnectFromServer();
+        });
+    });
+    for (const QByteArray& wrong : {QByteArray("no\n"), QByteArray("ok"), QByteArray(""), QByteArray(100, 'o')}) {
+        reply = wrong;
+        EXPECT_EQ(runProbe(root), 2) << wrong.constData();
+    }
+    reply = "ok\n";
+    EXPECT_EQ(runProbe(root), 0) << "the same server answering as the instance does";
+
+    // Nobody reads the request: no event loop runs here while asking.
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(SingleInstance(root).request(SingleInstance::Request::toggle, 300));
+    EXPECT_LT(clock.elapsed(), 2000);
 }
