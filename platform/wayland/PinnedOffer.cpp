@@ -1,7 +1,7 @@
 #include "platform/wayland/PinnedOffer.h"
 
 #include "platform/x11/PinnedSelection.h"
-#include "platform/x11/SelectionTargets.h"
+#include "platform/SelectionTargets.h"
 #include "platform/x11/XwaylandClipboard.h"
 
 #include <fcntl.h>
