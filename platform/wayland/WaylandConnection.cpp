@@ -1,13 +1,13 @@
 #include "platform/wayland/WaylandConnection.h"
 
+#include "platform/wayland/WaylandLog.h"
+
 #include "ext-data-control-v1-client-protocol.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
 
 #include <wayland-client.h>
-
-#include <QLoggingCategory>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,8 +20,6 @@
 #include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
-
-Q_LOGGING_CATEGORY(waylandLog, "hanepo.wayland")
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Saving on a thread of its own: the newest document reaches the disk, flushing
 // waits for it, and nothing handed in is lost when the store goes away. A long
 // history is written in pieces and read back with its pages given back as it goes.
-// A save that fails is told, and the next change is saved again.
+// A save that fails is told and logged, and the next change is saved again.
 #include "support/TempFolder.h"
 
 #include "store/Document.h"
@@ -84,8 +84,20 @@ TEST(DocumentSaver, AStoreSavingInTheBackgroundLosesNothingWhenItGoesAway)
     EXPECT_EQ(reopened.clips().first().text, QStringLiteral("架空の19"));
 }
 
+// The history's log lines, from whichever thread logs them.
+std::mutex logged;
+QStringList storeLines;
+
+void keepStoreLines(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    std::lock_guard lock(logged);
+    if (QByteArrayView(context.category) == "hanepo.store")
+        storeLines.append(message);
+}
+
 TEST(DocumentSaver, AFailedSaveIsToldWithItsFolderAndReasonAndTheNextChangeTriesAgain)
 {
+    const QtMessageHandler previous = qInstallMessageHandler(keepStoreLines);
     TempFolder folder;
     const QString root = folder.file(QStringLiteral("history"));
     std::mutex mutex;
@@ -119,6 +131,13 @@ TEST(DocumentSaver, AFailedSaveIsToldWithItsFolderAndReasonAndTheNextChangeTries
     EXPECT_TRUE(told[1]->contains(QString::fromLocal8Bit(std::strerror(EISDIR)))) << told[1]->toStdString();
     EXPECT_EQ(told[2], std::nullopt);
     EXPECT_EQ(Store(root).clips().size(), 3);
+
+    // One warning, shown by default, for the one save that failed.
+    qInstallMessageHandler(previous);
+    std::lock_guard logLock(logged);
+    ASSERT_EQ(storeLines.size(), 1);
+    EXPECT_TRUE(storeLines[0].startsWith(QStringLiteral("Saving ") + document + QStringLiteral(" failed: ")))
+        << storeLines[0].toStdString();
 }
 
 }  // namespace
