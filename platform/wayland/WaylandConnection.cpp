@@ -120,7 +120,8 @@ void WaylandConnection::reconnect()
     // The parts' first answers (the current selection among them) may be more
     // than the compositor can write to us: then this attempt failed as well.
     if (display_ && answered(deafMs)) {
-        qCInfo(waylandLog) << "Connected to the compositor again";
+        // At the loss's level, so that whoever was shown the loss is shown its end.
+        qCWarning(waylandLog) << "Connected to the compositor again";
         pingDue_ = QDeadlineTimer(pingMs);
         announce(true);
         return;
