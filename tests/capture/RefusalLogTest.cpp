@@ -1,34 +1,22 @@
 // A refused copy leaves one line in the recorder's log when that is enabled,
 // naming why and never what the copy held; nothing at all otherwise.
 #include "Sandbox.h"
+#include "support/LogLines.h"
 
 #include "capture/Watcher.h"
 #include "platform/MemoryPasteboard.h"
-
-#include <QLoggingCategory>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QStringList printed;
-
-void keep(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    printed.append(message);
-}
-
-// The lines reading a copy made from app prints under the given logging rules.
+// The lines reading a copy made from app logs under the given logging rules.
 QStringList linesReading(MemoryPasteboard& pb, const QString& app, const QString& rules)
 {
-    QLoggingCategory::setFilterRules(rules);
-    printed.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(keep);
+    const LogLines log(rules);
     EXPECT_EQ(Watcher::read(pb, app, QStringLiteral("架空エディタ"), QStringList{QStringLiteral("org.keepassxc.KeePassXC")}),
         std::nullopt);
-    qInstallMessageHandler(previous);
-    QLoggingCategory::setFilterRules(QString());
-    return printed;
+    return log.lines();
 }
 
 TEST(RefusalLog, OneLineWithoutTheTextOnlyWhenEnabled)
@@ -56,8 +44,9 @@ TEST(RefusalLog, OneLineWithoutTheTextOnlyWhenEnabled)
         if (!c.marker.isEmpty())
             pb.setData(QByteArray("secret"), c.marker);
 
-        EXPECT_EQ(linesReading(pb, c.app, QStringLiteral("hanepo.capture.info=true")), QStringList{c.line});
-        EXPECT_FALSE(printed.join(QLatin1Char('\n')).contains(QStringLiteral("horse")));
+        const QStringList lines = linesReading(pb, c.app, QStringLiteral("hanepo.capture.info=true"));
+        EXPECT_EQ(lines, QStringList{c.line});
+        EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("horse")));
         EXPECT_EQ(linesReading(pb, c.app, QString()), QStringList());
     }
 }

@@ -2,32 +2,19 @@
 // application from real windows, the program's own writes as others read them,
 // an owner that exits and one that never answers.
 #include "X11CaptureFixture.h"
+#include "support/LogLines.h"
 #include "Images.h"
 
 #include "capture/ClipWriter.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QWidget>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <mutex>
-
 namespace {
-
-// The X11 backend's log lines, from the thread that reads.
-std::mutex logged;
-QStringList x11Lines;
-
-void keepX11Lines(QtMsgType, const QMessageLogContext& context, const QString& message)
-{
-    std::lock_guard lock(logged);
-    if (QByteArrayView(context.category) == "hanepo.x11")
-        x11Lines.append(message);
-}
 
 TEST_F(X11CaptureTest, CopiesFromRealClientsAreRecorded)
 {
@@ -275,16 +262,15 @@ TEST_F(X11CaptureTest, AnOwnerThatNeverAnswersIsReadElsewhereAndGivenUp)
     ASSERT_TRUE(waitUntil([&] { return pb.changeCount() != before; }));
 
     // The tick hands the read on and returns while the owner is still silent.
-    QLoggingCategory::setFilterRules(QStringLiteral("hanepo.x11.info=true"));
-    const QtMessageHandler previous = qInstallMessageHandler(keepX11Lines);
-    watcher.tick();
-    EXPECT_EQ(watcher.reading(), 1);
-    drain();
-    qInstallMessageHandler(previous);
-    QLoggingCategory::setFilterRules(QString());
+    {
+        const LogLines log(QStringLiteral("hanepo.x11.info=true"));
+        watcher.tick();
+        EXPECT_EQ(watcher.reading(), 1);
+        drain();
+        // Given up, it leaves one line.
+        EXPECT_EQ(log.lines(), QStringList{QStringLiteral("Dropped the read of TARGETS: the owner did not answer in time")});
+    }
     EXPECT_TRUE(sandbox.store.clips().isEmpty());
-    // Given up, it leaves one line.
-    EXPECT_EQ(x11Lines, QStringList{QStringLiteral("Dropped the read of TARGETS: the owner did not answer in time")});
 
     // The next copy, by an owner that answers, is read as usual.
     watcher.start();

@@ -2,6 +2,7 @@
 // waits for it, and nothing handed in is lost when the store goes away. A long
 // history is written in pieces and read back with its pages given back as it goes.
 // A save that fails is told and logged, and the next change is saved again.
+#include "support/LogLines.h"
 #include "support/TempFolder.h"
 
 #include "store/Document.h"
@@ -84,20 +85,9 @@ TEST(DocumentSaver, AStoreSavingInTheBackgroundLosesNothingWhenItGoesAway)
     EXPECT_EQ(reopened.clips().first().text, QStringLiteral("架空の19"));
 }
 
-// The history's log lines, from whichever thread logs them.
-std::mutex logged;
-QStringList storeLines;
-
-void keepStoreLines(QtMsgType, const QMessageLogContext& context, const QString& message)
-{
-    std::lock_guard lock(logged);
-    if (QByteArrayView(context.category) == "hanepo.store")
-        storeLines.append(message);
-}
-
 TEST(DocumentSaver, AFailedSaveIsToldWithItsFolderAndReasonAndTheNextChangeTriesAgain)
 {
-    const QtMessageHandler previous = qInstallMessageHandler(keepStoreLines);
+    const LogLines log(QString(), "hanepo.store");
     TempFolder folder;
     const QString root = folder.file(QStringLiteral("history"));
     std::mutex mutex;
@@ -133,11 +123,9 @@ TEST(DocumentSaver, AFailedSaveIsToldWithItsFolderAndReasonAndTheNextChangeTries
     EXPECT_EQ(Store(root).clips().size(), 3);
 
     // One warning, shown by default, for the one save that failed.
-    qInstallMessageHandler(previous);
-    std::lock_guard logLock(logged);
-    ASSERT_EQ(storeLines.size(), 1);
-    EXPECT_TRUE(storeLines[0].startsWith(QStringLiteral("Saving ") + document + QStringLiteral(" failed: ")))
-        << storeLines[0].toStdString();
+    const QStringList lines = log.lines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Saving ") + document + QStringLiteral(" failed: "))) << lines[0].toStdString();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // owner alone, so a password manager's copy made during a slow read is not
 // recorded under the slow one's types.
 #include "WaylandDesktop.h"
+#include "support/LogLines.h"
 
 #include "capture/Sandbox.h"
 #include "capture/Watcher.h"
@@ -10,7 +11,6 @@
 #include "platform/wayland/WaylandPasteboard.h"
 #include "platform/wayland/WaylandSession.h"
 
-#include <QLoggingCategory>
 #include <QTimer>
 
 #include <unistd.h>
@@ -75,38 +75,6 @@ private:
     WaylandSession session_;
 };
 
-// This program's log lines while it lives, from whichever thread logs them.
-class LogLines {
-public:
-    LogLines()
-    {
-        QLoggingCategory::setFilterRules(QStringLiteral("hanepo.*=true"));
-        previous_ = qInstallMessageHandler(keep);
-    }
-    ~LogLines()
-    {
-        qInstallMessageHandler(previous_);
-        QLoggingCategory::setFilterRules(QString());
-    }
-    static QStringList lines()
-    {
-        const std::lock_guard lock(mutex_);
-        return lines_;
-    }
-
-private:
-    static void keep(QtMsgType, const QMessageLogContext& context, const QString& message)
-    {
-        const std::lock_guard lock(mutex_);
-        if (QByteArrayView(context.category).startsWith("hanepo."))
-            lines_.append(message);
-    }
-
-    QtMessageHandler previous_ = nullptr;
-    static inline std::mutex mutex_;
-    static inline QStringList lines_;
-};
-
 class WaylandSlowOwnersTest : public ::testing::Test {
 protected:
     WaylandSlowOwnersTest()
@@ -155,7 +123,7 @@ TEST_F(WaylandSlowOwnersTest, AnOwnerThatKeepsCopyingWithoutAnsweringHoldsNothin
 
 TEST_F(WaylandSlowOwnersTest, AMarkedCopyMadeWhileASlowOneIsReadIsNotRecorded)
 {
-    const LogLines log;
+    const LogLines log(QStringLiteral("hanepo.*=true"));
     // The password manager copies while the slow owner is still asked for its file list.
     Owner passwordManager({text, QStringLiteral("x-kde-passwordManagerHint")}, [](Owner& owner, const QString& mime, int fd) {
         owner.send(fd, mime == text ? QByteArray("架空の合言葉") : QByteArray("secret"));
@@ -183,7 +151,7 @@ TEST_F(WaylandSlowOwnersTest, AMarkedCopyMadeWhileASlowOneIsReadIsNotRecorded)
     EXPECT_FALSE(sandbox.texts().contains(QStringLiteral("架空の合言葉")));
 
     // The slow read given up leaves a line; nothing of the secret does.
-    const QString lines = LogLines::lines().join(QLatin1Char('\n'));
+    const QString lines = log.lines().join(QLatin1Char('\n'));
     EXPECT_TRUE(lines.contains(QStringLiteral("Dropped the read of text/uri-list after 0 bytes: another copy took over")))
         << lines.toStdString();
     EXPECT_FALSE(lines.contains(QStringLiteral("合言葉")) || lines.contains(QStringLiteral("secret")));
