@@ -1,5 +1,6 @@
 #include "capture/Watcher.h"
 
+#include "capture/CaptureLog.h"
 #include "capture/ReadThread.h"
 #include "capture/UriSyntax.h"
 #include "platform/Pasteboard.h"
@@ -54,8 +55,13 @@ std::optional<Captured> readImage(Pasteboard& pb)
 {
     for (const QString& type : {PasteboardType::png, PasteboardType::tiff}) {
         std::optional<QByteArray> bytes = pb.data(type);
-        if (!bytes || bytes->size() > Watcher::maxImage)
+        if (!bytes)
             continue;
+        if (bytes->size() > Watcher::maxImage) {
+            qCInfo(captureLog, "Refused the %s of a copy: %lld bytes, more than %lld", qUtf8Printable(type),
+                qint64(bytes->size()), Watcher::maxImage);
+            continue;
+        }
         QBuffer buffer(&*bytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer, type == PasteboardType::png ? "png" : "tiff");
@@ -66,8 +72,11 @@ std::optional<Captured> readImage(Pasteboard& pb)
         // Checked before decoding, so a small file that claims a huge image is
         // refused without the memory ever being taken.
         const QSize declared = reader.size();
-        if (declared.isValid() && qint64(declared.width()) * declared.height() > maxPixels)
+        if (declared.isValid() && qint64(declared.width()) * declared.height() > maxPixels) {
+            qCInfo(captureLog, "Refused the %s of a copy: %dx%d pixels, more than %lld", qUtf8Printable(type),
+                declared.width(), declared.height(), maxPixels);
             continue;
+        }
         const QImage image = reader.read();
         if (image.isNull() || qint64(image.width()) * image.height() > maxPixels)
             continue;
@@ -118,10 +127,17 @@ std::optional<Captured> Watcher::read(Pasteboard& pb, const std::optional<QStrin
     const QStringList types = pb.types();
     if (types.isEmpty())
         return std::nullopt;
-    if (std::any_of(types.cbegin(), types.cend(), [](const QString& type) { return skipTypes().contains(type); }))
+    // Only names go into the log, never what a copy holds: that may be a secret.
+    if (const auto marker = std::find_if(
+            types.cbegin(), types.cend(), [](const QString& type) { return skipTypes().contains(type); });
+        marker != types.cend()) {
+        qCInfo(captureLog, "Refused a copy marked %s", qUtf8Printable(*marker));
         return std::nullopt;
-    if (app && (ignored ? *ignored : Prefs::ignored()).contains(*app))
+    }
+    if (app && (ignored ? *ignored : Prefs::ignored()).contains(*app)) {
+        qCInfo(captureLog, "Refused a copy from the ignored application %s", qUtf8Printable(*app));
         return std::nullopt;
+    }
 
     Captured captured;
     captured.app = app;
@@ -131,8 +147,11 @@ std::optional<Captured> Watcher::read(Pasteboard& pb, const std::optional<QStrin
             captured.kind = Kind::file;
             captured.text = paths->join(QLatin1Char('\n'));
             // The same limit as for a text: a list of a million files is no clip.
-            if (captured.text.toUtf8().size() > maxText)
+            if (const qint64 size = captured.text.toUtf8().size(); size > maxText) {
+                qCInfo(captureLog, "Refused a copy of %lld files: %lld bytes of names, more than %lld",
+                    qint64(paths->size()), size, maxText);
                 return std::nullopt;
+            }
             return captured;
         }
     }
@@ -140,8 +159,10 @@ std::optional<Captured> Watcher::read(Pasteboard& pb, const std::optional<QStrin
         // Blanks alone are no text: the copy may still hold an image.
         if (const QString trimmed = text->trimmed(); !trimmed.isEmpty()) {
             // The size is tested before the link test walks the characters.
-            if (text->toUtf8().size() > maxText)
+            if (const qint64 size = text->toUtf8().size(); size > maxText) {
+                qCInfo(captureLog, "Refused a copy of %lld bytes of text, more than %lld", size, maxText);
                 return std::nullopt;
+            }
             captured.kind = isLink(trimmed) ? Kind::link : Kind::text;
             captured.text = *std::move(text);
             if (captured.kind == Kind::text) {
@@ -205,12 +226,16 @@ void Watcher::tick(const std::optional<QString>& app, const std::optional<QStrin
     lastCount_ = count;
     if (ownCounts.contains(count))
         return;
-    if (Prefs::paused())
+    if (Prefs::paused()) {
+        qCInfo(captureLog, "Refused a copy: recording is paused");
         return;
+    }
     // A copy seen in the first tick after an ignored application was in front may be its copy.
     const QStringList ignored = Prefs::ignored();
-    if (previous && ignored.contains(*previous))
+    if (previous && ignored.contains(*previous)) {
+        qCInfo(captureLog, "Refused a copy made just after the ignored application %s", qUtf8Printable(*previous));
         return;
+    }
 
     const std::optional<QString> name = appName ? appName : front() ? std::optional(front()->name) : std::nullopt;
     if (std::unique_ptr<Pasteboard> pinned = pb_.pinned()) {

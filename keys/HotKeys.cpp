@@ -1,5 +1,6 @@
 #include "keys/HotKeys.h"
 
+#include "keys/KeysLog.h"
 #include "keys/Shortcuts.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,7 @@ void HotKeys::install()
             action();
     }, Qt::QueuedConnection);
     QObject::connect(keys, &GlobalKeys::lost, QCoreApplication::instance(), [](quint32 id) {
+        qCInfo(keysLog, "The hot key of action %u was lost with a change of keyboard mapping", id);
         failed.insert(id);
     });
 }
@@ -43,10 +45,12 @@ void HotKeys::apply()
         if (!combination)
             continue;
         const std::optional<GlobalKeys::Ref> ref = keys->add(combination->code, combination->mods, action.id);
-        if (ref)
+        if (ref) {
             refs.append(*ref);
-        else
+        } else {
+            qCInfo(keysLog, "The session refused the hot key of action %u", action.id);
             failed.insert(action.id);
+        }
     }
 }
 

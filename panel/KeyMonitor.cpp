@@ -1,6 +1,6 @@
 #include "panel/KeyMonitor.h"
 
-#include "app/Debug.h"
+#include "panel/PanelLog.h"
 #include "panel/SearchField.h"
 #include "platform/KeyInput.h"
 
@@ -33,9 +33,9 @@ bool KeyMonitor::eventFilter(QObject* watched, QEvent* event)
         return false;
     const bool inPanel = watched == panel.windowHandle();
     const auto text = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
-    Debug::log(QStringLiteral("monitor key=%1 win=%2 key=%3")
-                   .arg(press->code)
-                   .arg(text(inPanel), text(panel.isActiveWindow())));
+    qCDebug(panelLog).noquote() << QStringLiteral("monitor key=%1 win=%2 key=%3")
+                                       .arg(press->code)
+                                       .arg(text(inPanel), text(panel.isActiveWindow()));
     if (!inPanel)
         return false;
     // While an input method composes, Return, Escape and the arrows belong to it.

@@ -2,12 +2,12 @@
 // monitor, the name prompt and pasting.
 #include "panel/Strip.h"
 
-#include "app/Debug.h"
 #include "panel/Appearance.h"
 #include "panel/Card.h"
 #include "panel/KeyMonitor.h"
 #include "panel/KeyPanel.h"
 #include "panel/NamePrompt.h"
+#include "panel/PanelLog.h"
 #include "panel/Placement.h"
 #include "panel/RoundedBox.h"
 #include "panel/SearchField.h"
@@ -93,9 +93,9 @@ void Strip::show()
         [this](quint32 code, quint64 flags) { return handleKey(code, flags); });
 
     const QWidget* first = panel->focusWidget();
-    Debug::log(QStringLiteral("show key=%1 first=%2")
-                   .arg(flag(panel->isActiveWindow()),
-                       first ? QString::fromLatin1(first->metaObject()->className()) : QStringLiteral("none")));
+    qCDebug(panelLog).noquote() << QStringLiteral("show key=%1 first=%2")
+                                       .arg(flag(panel->isActiveWindow()),
+                                           first ? QString::fromLatin1(first->metaObject()->className()) : QStringLiteral("none"));
 }
 
 void Strip::takeKeyboard()
@@ -114,7 +114,7 @@ void Strip::takeKeyboard()
 
 void Strip::hide(bool restore)
 {
-    Debug::log(QStringLiteral("hide restore=") + flag(restore));
+    qCDebug(panelLog).noquote() << QStringLiteral("hide restore=") + flag(restore);
     monitor.reset();
     if (prompt)
         prompt->reject();
@@ -160,7 +160,7 @@ bool Strip::isVisible() const
 
 void Strip::resignKey()
 {
-    Debug::log(QStringLiteral("resignKey"));
+    qCDebug(panelLog, "resignKey");
     // The name prompt takes the keyboard while the panel stays open.
     if (prompt || hiding)
         return;
@@ -188,7 +188,7 @@ void Strip::select(int index)
 
 void Strip::pasteSelected(const PasteMode& mode)
 {
-    Debug::log(QStringLiteral("pasteSelected sel=%1 n=%2").arg(state.sel()).arg(state.items().size()));
+    qCDebug(panelLog, "pasteSelected sel=%d n=%d", state.sel(), int(state.items().size()));
     const std::optional<Clip> clip = state.selected();
     if (!clip) {
         beep();

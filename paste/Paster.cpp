@@ -1,8 +1,8 @@
 #include "paste/Paster.h"
 
-#include "app/Debug.h"
 #include "capture/ClipWriter.h"
 #include "capture/Watcher.h"
+#include "paste/PasteLog.h"
 #include "platform/Keyboard.h"
 #include "platform/Representation.h"
 #include "platform/Pasteboard.h"
@@ -50,7 +50,7 @@ bool Paster::write(const Clip& clip, const PasteMode& mode, Pasteboard* to)
 
 void Paster::paste(const Clip& clip, const PasteMode& mode)
 {
-    Debug::log(QStringLiteral("paste kind=") + kindText(clip.kind));
+    qCDebug(pasteLog).noquote() << QStringLiteral("paste kind=") + kindText(clip.kind);
     if (!write(clip, mode))
         return;
     store_.touch(clip.id);

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/Pasteboard.h"
-#include "platform/x11/SelectionTargets.h"
+#include "platform/SelectionTargets.h"
 
 #include <QHash>
 

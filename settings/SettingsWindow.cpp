@@ -10,6 +10,7 @@
 #include "settings/AppChooser.h"
 #include "settings/PasteboardAccess.h"
 #include "settings/PermissionHelp.h"
+#include "settings/SettingsLog.h"
 #include "settings/SymbolLabel.h"
 #include "settings/SystemColors.h"
 #include "store/Prefs.h"
@@ -553,10 +554,10 @@ void SettingsWindow::openPB()
 void SettingsWindow::loginChanged()
 {
     // A failure shows itself: the switch goes back to what the entry really says.
-    if (login->isChecked())
-        LoginItem::enable(QCoreApplication::applicationFilePath());
-    else
-        LoginItem::disable();
+    const bool wanted = login->isChecked();
+    if (!(wanted ? LoginItem::enable(QCoreApplication::applicationFilePath()) : LoginItem::disable()))
+        qCWarning(settingsLog, "Could not %s the autostart entry %s", wanted ? "write" : "remove",
+            qUtf8Printable(LoginItem::path()));
     refresh();
 }
 

@@ -2,8 +2,10 @@
 
 #include "store/Document.h"
 #include "store/PrivateFile.h"
+#include "store/StoreLog.h"
 
 #include <cerrno>
+#include <system_error>
 
 DocumentSaver::DocumentSaver(QString path, std::function<void(int error)> onWritten)
     : path_(std::move(path))
@@ -64,5 +66,7 @@ int DocumentSaver::write(const QString& path, const ClipList& clips, const QList
     if (DocumentCodec::encodeTo([&](QByteArrayView piece) { return file.append(piece); }, clips, boards) && file.commit())
         return 0;
     // A failure that set no errno (none is known): an I/O error is the likeliest.
-    return file.error() != 0 ? file.error() : EIO;
+    const int error = file.error() != 0 ? file.error() : EIO;
+    qCWarning(storeLog, "Saving %s failed: %s", qUtf8Printable(path), std::generic_category().message(error).c_str());
+    return error;
 }

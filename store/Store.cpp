@@ -6,6 +6,7 @@
 #include "store/PayloadName.h"
 #include "store/Prefs.h"
 #include "store/PrivateFile.h"
+#include "store/StoreLog.h"
 #include "store/StoreOpening.h"
 
 #include <QCryptographicHash>
@@ -278,8 +279,14 @@ void Store::keepRich(Clip& clip, const Captured& captured)
     const QString name = uuidText(clip.id) + (captured.rtf ? QStringLiteral(".rtf") : QStringLiteral(".html"));
     if (clip.rich && *clip.rich != name)
         PrivateFile::removeRegular(rich_, *clip.rich);
-    PrivateFile::write(*bytes, rich_, name);
+    writePayload(*bytes, rich_, name);
     clip.rich = name;
+}
+
+void Store::writePayload(const QByteArray& bytes, const PrivateFile::Folder& folder, const QString& name) const
+{
+    if (!PrivateFile::write(bytes, folder, name) && !unsaved_)
+        qCWarning(storeLog, "Saving %s in %s failed", qUtf8Printable(name), qUtf8Printable(root_));
 }
 
 Clip Store::add(const Captured& captured, double now)
@@ -320,7 +327,7 @@ Clip Store::add(const Captured& captured, double now)
         clip.date = now;
         if (captured.png) {
             const QString name = uuidText(clip.id) + QStringLiteral(".png");
-            PrivateFile::write(*captured.png, images_, name);
+            writePayload(*captured.png, images_, name);
             clip.image = name;
         }
         keepRich(clip, captured);

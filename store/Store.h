@@ -124,6 +124,9 @@ private:
     QString imagePath(const QString& name) const;
     // Writes the copy's rich text (RTF, else HTML) beside the clip and names it there.
     void keepRich(Clip& clip, const Captured& captured);
+    // Writes an image or rich text into its folder; a failure is logged, unless
+    // this session keeps its history in memory only.
+    void writePayload(const QByteArray& bytes, const PrivateFile::Folder& folder, const QString& name) const;
 
     QString root_;
     // Payloads are written, read and removed in the folders opened at the start,

@@ -1,7 +1,8 @@
 #include "platform/wayland/PinnedOffer.h"
 
+#include "platform/SelectionTargets.h"
+#include "platform/wayland/WaylandLog.h"
 #include "platform/x11/PinnedSelection.h"
-#include "platform/x11/SelectionTargets.h"
 #include "platform/x11/XwaylandClipboard.h"
 
 #include <fcntl.h>
@@ -86,7 +87,14 @@ std::optional<QByteArray> PinnedOffer::receive(const QString& mime)
             break;
     }
     ::close(ends[0]);
-    return complete ? std::optional(std::move(bytes)) : std::nullopt;
+    if (complete)
+        return bytes;
+    const char* why = bytes.size() > PinnedSelection::maxReadBytes ? "more than the bytes a copy may hold"
+        : superseded()                                            ? "another copy took over"
+        : end.hasExpired()                                        ? "the owner did not answer in time"
+                                                                  : "the owner's pipe failed";
+    qCInfo(waylandLog, "Dropped the read of %s after %lld bytes: %s", qUtf8Printable(mime), qint64(bytes.size()), why);
+    return std::nullopt;
 }
 
 std::optional<QByteArray> PinnedOffer::fetch(const QString& type, QString* readAs)

@@ -1,13 +1,13 @@
 #include "platform/wayland/WaylandConnection.h"
 
+#include "platform/wayland/WaylandLog.h"
+
 #include "ext-data-control-v1-client-protocol.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
 
 #include <wayland-client.h>
-
-#include <QLoggingCategory>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,8 +20,6 @@
 #include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
-
-Q_LOGGING_CATEGORY(waylandLog, "hanepo.wayland")
 
 namespace {
 
@@ -122,7 +120,8 @@ void WaylandConnection::reconnect()
     // The parts' first answers (the current selection among them) may be more
     // than the compositor can write to us: then this attempt failed as well.
     if (display_ && answered(deafMs)) {
-        qCInfo(waylandLog) << "Connected to the compositor again";
+        // At the loss's level, so that whoever was shown the loss is shown its end.
+        qCWarning(waylandLog) << "Connected to the compositor again";
         pingDue_ = QDeadlineTimer(pingMs);
         announce(true);
         return;

@@ -1,10 +1,10 @@
 #include "platform/wayland/WaylandPasteboard.h"
 
 #include "platform/Representation.h"
+#include "platform/SelectionTargets.h"
 #include "platform/wayland/DataControl.h"
 #include "platform/wayland/WaylandConnection.h"
 #include "platform/x11/PinnedSelection.h"
-#include "platform/x11/SelectionTargets.h"
 #include "platform/x11/XwaylandClipboard.h"
 
 #include <QClipboard>

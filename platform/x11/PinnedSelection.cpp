@@ -1,6 +1,6 @@
 #include "platform/x11/PinnedSelection.h"
 
-#include "platform/x11/SelectionTargets.h"
+#include "platform/SelectionTargets.h"
 
 PinnedSelection::PinnedSelection(std::shared_ptr<SelectionReader> reader, SelectionReader::Change change, qint64 count, int budgetMs)
     : reader_(std::move(reader))

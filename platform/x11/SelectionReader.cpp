@@ -1,5 +1,7 @@
 #include "platform/x11/SelectionReader.h"
 
+#include "platform/x11/X11Log.h"
+
 #include <xcb/xfixes.h>
 
 #include <poll.h>
@@ -160,6 +162,8 @@ std::optional<SelectionReader::Reply> SelectionReader::convert(const QString& ta
         },
         deadline);
     if (!notify) {
+        qCInfo(x11Log, "Dropped the read of %s: %s", qUtf8Printable(target),
+            superseded() ? "another copy took over" : "the owner did not answer in time");
         reset();
         return std::nullopt;
     }
@@ -175,9 +179,13 @@ std::optional<SelectionReader::Reply> SelectionReader::convert(const QString& ta
         reply = readIncrementally(deadline, maxBytes);
     else if (property->complete && property->value.size() <= maxBytes)
         reply = Reply{std::move(property->value), xcb_->atomNames({property->type}).value(0)};
+    else
+        qCInfo(x11Log, "Dropped the read of %s: more than %lld bytes", qUtf8Printable(target), maxBytes);
     // Data that arrived after another copy took over may be the other copy's.
-    if (reply && superseded())
+    if (reply && superseded()) {
+        qCInfo(x11Log, "Dropped the read of %s: another copy took over", qUtf8Printable(target));
         return std::nullopt;
+    }
     return reply;
 }
 
@@ -195,6 +203,8 @@ std::optional<SelectionReader::Reply> SelectionReader::readIncrementally(QDeadli
             },
             std::min(deadline, QDeadlineTimer(pieceTimeoutMs)));
         if (!event) {
+            qCInfo(x11Log, "Dropped an incremental read after %lld bytes: %s", qint64(reply.bytes.size()),
+                superseded() ? "another copy took over" : "the owner stalled");
             reset();
             return std::nullopt;
         }
@@ -207,6 +217,7 @@ std::optional<SelectionReader::Reply> SelectionReader::readIncrementally(QDeadli
             reply.type = xcb_->atomNames({piece->type}).value(0);
         reply.bytes += piece->value;
         if (!piece->complete || reply.bytes.size() > maxBytes) {
+            qCInfo(x11Log, "Dropped an incremental read: more than %lld bytes", maxBytes);
             // The rest would only be thrown away; dropping the connection ends the transfer.
             reset();
             return std::nullopt;

@@ -1,7 +1,7 @@
 #include "platform/x11/X11Pasteboard.h"
 
 #include "platform/Representation.h"
-#include "platform/x11/SelectionTargets.h"
+#include "platform/SelectionTargets.h"
 
 #include <QAbstractEventDispatcher>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "platform/x11/XwaylandClipboard.h"
 
-#include "platform/x11/SelectionTargets.h"
+#include "platform/SelectionTargets.h"
 
 std::optional<QStringList> XwaylandClipboard::clientTypes(QDeadlineTimer deadline)
 {

@@ -1,6 +1,6 @@
 // The clipboard's type names against X11 selection targets, both ways.
 #include "platform/Pasteboard.h"
-#include "platform/x11/SelectionTargets.h"
+#include "platform/SelectionTargets.h"
 
 #include <gtest/gtest.h>
 

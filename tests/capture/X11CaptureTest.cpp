@@ -2,6 +2,7 @@
 // application from real windows, the program's own writes as others read them,
 // an owner that exits and one that never answers.
 #include "X11CaptureFixture.h"
+#include "support/LogLines.h"
 #include "Images.h"
 
 #include "capture/ClipWriter.h"
@@ -261,9 +262,14 @@ TEST_F(X11CaptureTest, AnOwnerThatNeverAnswersIsReadElsewhereAndGivenUp)
     ASSERT_TRUE(waitUntil([&] { return pb.changeCount() != before; }));
 
     // The tick hands the read on and returns while the owner is still silent.
-    watcher.tick();
-    EXPECT_EQ(watcher.reading(), 1);
-    drain();
+    {
+        const LogLines log(QStringLiteral("hanepo.x11.info=true"));
+        watcher.tick();
+        EXPECT_EQ(watcher.reading(), 1);
+        drain();
+        // Given up, it leaves one line.
+        EXPECT_EQ(log.lines(), QStringList{QStringLiteral("Dropped the read of TARGETS: the owner did not answer in time")});
+    }
     EXPECT_TRUE(sandbox.store.clips().isEmpty());
 
     // The next copy, by an owner that answers, is read as usual.

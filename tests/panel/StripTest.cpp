@@ -14,6 +14,7 @@
 #include "panel/SearchField.h"
 #include "panel/Strip.h"
 #include "panel/SymbolView.h"
+#include "store/DebugLog.h"
 
 #include <QApplication>
 #include <QFile>
@@ -409,8 +410,10 @@ TEST_F(StripTest, DrawsLightAndDark)
 
 TEST_F(StripTest, TracesTheFocusChoreographyWhenAsked)
 {
-    // HANEPO_CLIP_DEBUG=1 is set for this test program; the folder is set here.
+    // HANEPO_CLIP_DEBUG=1 is set for this test program; the folder is set here,
+    // and the log installed as the application does at start.
     qputenv("HANEPO_CLIP_DIR", fixture.folder.path().toUtf8());
+    DebugLog::install();
     fixture.addTexts(1);
     open();
     key(Qt::Key_Escape);

@@ -1,7 +1,8 @@
 // Saving on a thread of its own: the newest document reaches the disk, flushing
 // waits for it, and nothing handed in is lost when the store goes away. A long
 // history is written in pieces and read back with its pages given back as it goes.
-// A save that fails is told, and the next change is saved again.
+// A save that fails is told and logged, and the next change is saved again.
+#include "support/LogLines.h"
 #include "support/TempFolder.h"
 
 #include "store/Document.h"
@@ -86,6 +87,7 @@ TEST(DocumentSaver, AStoreSavingInTheBackgroundLosesNothingWhenItGoesAway)
 
 TEST(DocumentSaver, AFailedSaveIsToldWithItsFolderAndReasonAndTheNextChangeTriesAgain)
 {
+    const LogLines log(QString(), "hanepo.store");
     TempFolder folder;
     const QString root = folder.file(QStringLiteral("history"));
     std::mutex mutex;
@@ -119,6 +121,11 @@ TEST(DocumentSaver, AFailedSaveIsToldWithItsFolderAndReasonAndTheNextChangeTries
     EXPECT_TRUE(told[1]->contains(QString::fromLocal8Bit(std::strerror(EISDIR)))) << told[1]->toStdString();
     EXPECT_EQ(told[2], std::nullopt);
     EXPECT_EQ(Store(root).clips().size(), 3);
+
+    // One warning, shown by default, for the one save that failed.
+    const QStringList lines = log.lines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Saving ") + document + QStringLiteral(" failed: "))) << lines[0].toStdString();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // owner alone, so a password manager's copy made during a slow read is not
 // recorded under the slow one's types.
 #include "WaylandDesktop.h"
+#include "support/LogLines.h"
 
 #include "capture/Sandbox.h"
 #include "capture/Watcher.h"
@@ -122,6 +123,7 @@ TEST_F(WaylandSlowOwnersTest, AnOwnerThatKeepsCopyingWithoutAnsweringHoldsNothin
 
 TEST_F(WaylandSlowOwnersTest, AMarkedCopyMadeWhileASlowOneIsReadIsNotRecorded)
 {
+    const LogLines log(QStringLiteral("hanepo.*=true"));
     // The password manager copies while the slow owner is still asked for its file list.
     Owner passwordManager({text, QStringLiteral("x-kde-passwordManagerHint")}, [](Owner& owner, const QString& mime, int fd) {
         owner.send(fd, mime == text ? QByteArray("架空の合言葉") : QByteArray("secret"));
@@ -147,6 +149,12 @@ TEST_F(WaylandSlowOwnersTest, AMarkedCopyMadeWhileASlowOneIsReadIsNotRecorded)
     wlCopy(QStringLiteral("架空の次の写し"));
     ASSERT_TRUE(recorded(QStringLiteral("架空の次の写し")));
     EXPECT_FALSE(sandbox.texts().contains(QStringLiteral("架空の合言葉")));
+
+    // The slow read given up leaves a line; nothing of the secret does.
+    const QString lines = log.lines().join(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Dropped the read of text/uri-list after 0 bytes: another copy took over")))
+        << lines.toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("合言葉")) || lines.contains(QStringLiteral("secret")));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/x11/SelectionTargets.h"
+#include "platform/SelectionTargets.h"
 
 #include "platform/Pasteboard.h"
 

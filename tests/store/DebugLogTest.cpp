@@ -1,4 +1,5 @@
-// When the debug log writes, where, and in which form.
+// When the debug log writes, where, and in which form; and what the logging
+// categories print without it.
 #include "support/TempFolder.h"
 
 #include <QFile>
@@ -7,18 +8,21 @@
 
 namespace {
 
-void runProbe(const QStringList& messages, const QMap<QString, QString>& environment)
+// Runs the probe, which logs the messages at the level given; returns what it printed.
+QByteArray runProbe(const QStringList& messages, const QMap<QString, QString>& environment, const QString& level = "debug")
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("HANEPO_CLIP_DEBUG"));
     env.remove(QStringLiteral("HANEPO_CLIP_DIR"));
+    env.remove(QStringLiteral("QT_LOGGING_RULES"));
     for (auto it = environment.cbegin(); it != environment.cend(); ++it)
         env.insert(it.key(), it.value());
     QProcess probe;
     probe.setProcessEnvironment(env);
-    probe.start(QStringLiteral(DEBUG_LOG_PROBE), messages);
-    ASSERT_TRUE(probe.waitForFinished(30000));
+    probe.start(QStringLiteral(DEBUG_LOG_PROBE), QStringList{level} + messages);
+    EXPECT_TRUE(probe.waitForFinished(30000));
     EXPECT_EQ(probe.exitCode(), 0);
+    return probe.readAllStandardError();
 }
 
 QByteArray readLog(const TempFolder& folder)
@@ -72,4 +76,20 @@ TEST(DebugLog, GoesIntoTheHistoryFolderActuallyUsedAndStaysPrivate)
     QFile log(data.file("HanepoClip/debug.log"));
     ASSERT_TRUE(log.exists());
     EXPECT_EQ(log.permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser), 0);
+}
+
+TEST(DebugLog, CategoriesAreQuietUntilEnabledAndWarnAlways)
+{
+    TempFolder folder;
+    EXPECT_EQ(runProbe({"everyday line"}, {{"HANEPO_CLIP_DIR", folder.path()}}), QByteArray());
+    EXPECT_EQ(runProbe({"everyday line"}, {{"HANEPO_CLIP_DIR", folder.path()}}, "info"), QByteArray());
+    EXPECT_TRUE(runProbe({"asked-for line"}, {{"QT_LOGGING_RULES", "hanepo.probe.debug=true"}}).contains("asked-for line"));
+    EXPECT_TRUE(runProbe({"a failure"}, {}, "warning").contains("a failure"));
+    EXPECT_TRUE(readLog(folder).isEmpty());
+
+    // With the debug log on, the lines go into the file and still where they went.
+    const QByteArray printed =
+        runProbe({"failure"}, {{"HANEPO_CLIP_DEBUG", "1"}, {"HANEPO_CLIP_DIR", folder.path()}}, "warning");
+    EXPECT_TRUE(printed.contains("failure"));
+    EXPECT_TRUE(readLog(folder).endsWith(" failure\n"));
 }

@@ -1,6 +1,7 @@
-// How the clipboard's type names map onto X11 selection targets: the targets a
-// type is read from, the types another client's targets stand for, and the
-// targets this program offers what it wrote under.
+// How the clipboard's type names map onto the names a selection is offered
+// under, X11 targets and Wayland MIME types alike: the names a type is read
+// from, the types another client's names stand for, and the names this program
+// offers what it wrote under.
 #pragma once
 
 #include <QByteArray>
