@@ -23,7 +23,6 @@
 #include "settings/PasteboardAccess.h"
 #include "settings/PermissionHelp.h"
 #include "settings/SettingsWindow.h"
-#include "store/DebugLog.h"
 #include "store/Palette.h"
 #include "store/Prefs.h"
 
@@ -61,8 +60,6 @@ AppDelegate::AppDelegate(const QString& root, std::optional<QString> unusable, Q
     , store_(root, std::move(unusable), [this] { QMetaObject::invokeMethod(this, &AppDelegate::takeInHistory, Qt::QueuedConnection); })
     , badge_(std::make_unique<StackBadge>())
 {
-    // Before the panel, the paster and the recorder start writing their lines.
-    DebugLog::install();
 }
 
 AppDelegate::~AppDelegate()

@@ -8,6 +8,7 @@
 #include "platform/DisplayCheck.h"
 #include "selfcheck/SelfTest.h"
 #include "settings/StatusReport.h"
+#include "store/DebugLog.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -118,6 +119,8 @@ int start(int argc, char* argv[], bool sequential)
 
 int main(int argc, char* argv[])
 {
+    // Before anything writes a line: the history opening, the recorder, the panel.
+    DebugLog::install();
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));

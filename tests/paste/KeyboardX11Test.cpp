@@ -47,9 +47,12 @@ TEST_F(KeyboardX11, PasteKeystrokeLandsInTheFrontApplicationWhateverModifiersAre
 TEST_F(KeyboardX11, PasteKeystrokeReachesXterm)
 {
     FrontApp xterm(QStringLiteral("stty -icanon -echo; exec cat > '%1'"));
+    // In front is not yet taking keys: a key typed by hand arriving says it is.
+    xdotool({QStringLiteral("type"), QStringLiteral(">")});
+    ASSERT_TRUE(xterm.shows(QStringLiteral(">")));
     copyWithXclip(QStringLiteral("into xterm"), QStringLiteral("primary"));
     keyboard.postPaste();
-    EXPECT_TRUE(xterm.shows(QStringLiteral("into xterm")));
+    EXPECT_TRUE(xterm.shows(QStringLiteral(">into xterm")));
 }
 
 TEST_F(KeyboardX11, TapPutsTheNextTextOnTheClipboardBeforeTheKeystrokeArrives)

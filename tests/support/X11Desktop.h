@@ -38,6 +38,9 @@ inline void copyWithXclip(const QString& text, const QString& selection = QStrin
     xclip.closeWriteChannel();
     if (!xclip.waitForFinished(10000))
         ADD_FAILURE() << "xclip did not finish";
+    // Its server process may take the selection after the command has returned.
+    if (!waitUntil([&] { return run(QStringLiteral("xclip"), {QStringLiteral("-selection"), selection, QStringLiteral("-o")}) == text.trimmed(); }))
+        ADD_FAILURE() << "xclip did not take the " << selection.toStdString() << " selection";
 }
 
 // A program of the tests whose window is in front, and what it shows, read from
