@@ -56,7 +56,12 @@ public:
             secondEnv.remove(name);
         second.setProcessEnvironment(secondEnv);
         second.start(QStringLiteral(HANEPO_CLIP), args);
-        second.waitForFinished(30000);
+        // One that keeps running took the history for itself: no answer either.
+        if (!second.waitForFinished(30000)) {
+            second.kill();
+            second.waitForFinished(10000);
+            return -1;
+        }
         return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
     }
 
@@ -137,8 +142,11 @@ TEST(App, WithoutATrayTheNoteWaitsUntilThePanelIsClosed)
     TempFolder home;
     App app(home);
     app.start();
-    // The panel opened before the note: a second start opens it.
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(app.history); }, 30000));
+    // The panel opened before the note: a second start opens it, once the first
+    // one listens (its history folder comes before that).
+    ASSERT_TRUE(waitUntil([&] {
+        return !QDir(home.path()).entryList({QStringLiteral("hanepo-clip-*.socket")}, QDir::System).isEmpty();
+    }, 30000));
     ASSERT_EQ(app.runAgain(), 0);
     const QString panel = QStringLiteral("はねぽクリップ");
     ASSERT_TRUE(waitUntil([&] { return visibleWindow(panel); }, 30000));
