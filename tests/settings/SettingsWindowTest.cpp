@@ -118,9 +118,11 @@ TEST_F(SettingsTest, WithoutATrayTheWindowSaysSoAndHoldsTheTrayMenu)
     window.offerMenu(&menu);  // said once
     EXPECT_EQ(window.findChildren<QWidget*>(u"menuNote"_s).size(), 1);
     EXPECT_EQ(contentColumn()->itemAt(0)->widget(), window.findChild<QWidget*>(u"menuNote"_s));
-    EXPECT_TRUE(SettingsWindow::noTrayNote(true).contains(u"Ctrl+Alt+V"_s));
+    const CapabilityStatus keys{Capability::hotKeys, CapabilityState::working, u"X11"_s, {}, {}};
+    EXPECT_TRUE(SettingsWindow::noTrayNote(keys, false).contains(u"Ctrl+Alt+V"_s));
     // Where the program cannot take keys, it does not promise one.
-    EXPECT_FALSE(SettingsWindow::noTrayNote(false).contains(u"Ctrl+Alt+V"_s));
+    const CapabilityStatus byHand{Capability::hotKeys, CapabilityState::unavailable, {}, u"…"_s, {}};
+    EXPECT_FALSE(SettingsWindow::noTrayNote(byHand, false).contains(u"Ctrl+Alt+V"_s));
     auto* button = control<QPushButton>(u"menu"_s);
     EXPECT_EQ(button->menu(), &menu);
     window.show();
@@ -396,7 +398,7 @@ TEST_F(SettingsTest, theDesktopSectionShowsWhatWorksAndWhatToDoAboutTheRest)
     sway.compositor = Compositor::sway;
     sway.globals = {"zwlr_data_control_manager_v1", "zwlr_foreign_toplevel_manager_v1", "zwp_virtual_keyboard_manager_v1"};
     sway.xDisplay = true;
-    QList<CapabilityStatus> statuses = Capabilities::assess(sway, {KeyCombo{9, 0x900, u"V"_s}, std::nullopt});
+    QList<CapabilityStatus> statuses = Capabilities::assess(DesktopCapabilities::choose(sway), {KeyCombo{9, 0x900, u"V"_s}, std::nullopt});
     window.capabilities = [&] { return statuses; };
     window.show();
 
