@@ -141,4 +141,23 @@ TEST(SettingsX11, aDisplayWithoutXtestIsNotTrusted)
                     "paste-keystroke=unavailable\nhot-keys=working\nsequential-paste=unavailable\npanel=working\n");
 }
 
+// GNOME gives no data-control: the clipboard, the front window and the keystroke go
+// through Xwayland, whose XTEST types into Xwayland applications. The report says
+// exactly that, as the settings window does, rather than that nothing can be typed.
+TEST(SettingsX11, underGnomeTheXwaylandKeystrokeIsReportedAsReachingXwaylandApplications)
+{
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    const QByteArray type = qgetenv("XDG_SESSION_TYPE");
+    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+    qunsetenv("WAYLAND_DISPLAY");
+    qputenv("XDG_SESSION_TYPE", "wayland");
+    qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
+    const QByteArray text = report();
+    qputenv("WAYLAND_DISPLAY", wayland);
+    qputenv("XDG_SESSION_TYPE", type);
+    qputenv("XDG_CURRENT_DESKTOP", desktop);
+    EXPECT_EQ(text, "accessibility=true\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\n"
+                    "paste-keystroke=xwayland-only\nhot-keys=unavailable\nsequential-paste=xwayland-only\npanel=working\n");
+}
+
 }  // namespace
