@@ -244,7 +244,8 @@ QString missing(const QList<CapabilityStatus>& statuses)
 {
     QStringList titles;
     for (const CapabilityStatus& status : statuses) {
-        if (status.state != CapabilityState::working)
+        // What reaches Xwayland applications is not missing: its row says how far it goes.
+        if (status.state != CapabilityState::working && status.state != CapabilityState::xwaylandOnly)
             titles << title(status.capability);
     }
     return titles.join(QStringLiteral("、"));

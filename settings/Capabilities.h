@@ -53,7 +53,7 @@ QByteArray word(CapabilityState state);
 QByteArray report(const QList<CapabilityStatus>& statuses);
 // The row title in the settings window.
 QString title(Capability capability);
-// The capabilities that do not work, by title, joined for a sentence ("ホットキー、パネル"); empty when all work.
+// The capabilities that do not work at all, by title, joined for a sentence ("ホットキー、パネル"); empty when all work.
 QString missing(const QList<CapabilityStatus>& statuses);
 
 }  // namespace Capabilities

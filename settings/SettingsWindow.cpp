@@ -413,7 +413,11 @@ void SettingsWindow::makeCapabilityRows(const std::function<void(QWidget*, Qt::A
         views.todo = new QLabel(notes);
         views.todo->setObjectName(QStringLiteral("todo-") + name);
         views.todo->setWordWrap(true);
-        views.todo->setFixedWidth(376 - 32);
+        // The text takes the column's width, whatever its length, and is as high as
+        // it needs there: it neither widens the window nor is cut to a guessed height.
+        QSizePolicy fill = views.todo->sizePolicy();
+        fill.setHorizontalPolicy(QSizePolicy::Ignored);
+        views.todo->setSizePolicy(fill);
         views.lines = new QLabel(notes);
         views.lines->setObjectName(QStringLiteral("lines-") + name);
         views.lines->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -421,7 +425,8 @@ void SettingsWindow::makeCapabilityRows(const std::function<void(QWidget*, Qt::A
         under->addWidget(views.todo);
         under->addWidget(views.lines);
         views.notes = notes;
-        append(notes, Qt::AlignLeft);
+        // Not aligned: an aligned item is measured at the column's width but laid out at its own.
+        append(notes, {});
         capabilityRows.insert(row.capability, views);
     }
 }

@@ -163,6 +163,9 @@ TEST_F(Desktops, theSettingsRowsTheNoTrayNoteAndThePasteAlertAgreeWithTheChoice)
             EXPECT_EQ(mark->accessibleName() == u"使える"_s, choice.state == CapabilityState::working);
             EXPECT_EQ(!window.findChild<QLabel*>(u"todo-"_s + name)->text().isEmpty(),
                 choice.state != CapabilityState::working);
+            // The note at start names what does not work at all, nothing that does.
+            EXPECT_EQ(SettingsWindow::capabilityNote(statuses).contains(Capabilities::title(choice.capability)),
+                !choice.serves());
         }
 
         // The paste alert of a Wayland desktop is the row's text: it promises Xwayland

@@ -8,6 +8,7 @@
 #include "support/Wait.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -426,6 +427,43 @@ TEST_F(SettingsTest, theDesktopSectionShowsWhatWorksAndWhatToDoAboutTheRest)
     ASSERT_TRUE(ask->isVisible());
     ask->click();
     EXPECT_EQ(asked, Capability::hotKeys);
+}
+
+}  // namespace
+
+namespace {
+
+// An explanation under a row of the desktop section is as tall as its text needs
+// at the width the window has, however long the text: in a window as narrow as its
+// controls make it, and in one a long line to copy makes wide.
+TEST_F(SettingsTest, theDesktopSectionsExplanationsAreNeverClipped)
+{
+    SessionFacts gnome;
+    gnome.session = Session::Kind::wayland;
+    gnome.compositor = Compositor::mutter;
+    gnome.xDisplay = true;
+    gnome.xtest = true;
+    QList<CapabilityStatus> statuses = Capabilities::assess(DesktopCapabilities::choose(gnome), Capabilities::Bindings::current());
+    window.capabilities = [&] { return statuses; };
+    window.show();
+    // As the program opens it on such a desktop: with the note naming what does not work.
+    window.offerCapabilityNote(statuses);
+    int narrow = 0;
+    for (const bool wide : {false, true}) {
+        SCOPED_TRACE(wide ? "wide" : "narrow");
+        if (wide) {
+            statuses[int(Capability::hotKeys)].lines = u"hanepo-clip --toggle"_s.repeated(4);
+            window.refresh();
+        }
+        auto* todo = control<QLabel>(u"todo-sequential-paste"_s);
+        ASSERT_TRUE(waitUntil([&] { return todo->isVisible() && (!wide || todo->width() > narrow + 200); })) << todo->width();
+        narrow = todo->width();
+        for (const CapabilityStatus& status : statuses) {
+            const auto* todo = control<QLabel>(u"todo-"_s + QString::fromLatin1(Capabilities::key(status.capability)));
+            ASSERT_EQ(todo->isVisible(), !status.todo.isEmpty());
+            EXPECT_GE(todo->height(), todo->heightForWidth(todo->width())) << todo->objectName().toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -15,8 +15,10 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
+
 
 #include <gtest/gtest.h>
 
@@ -158,6 +160,42 @@ TEST(SettingsX11, underGnomeTheXwaylandKeystrokeIsReportedAsReachingXwaylandAppl
     qputenv("XDG_CURRENT_DESKTOP", desktop);
     EXPECT_EQ(text, "accessibility=true\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\n"
                     "paste-keystroke=xwayland-only\nhot-keys=unavailable\nsequential-paste=xwayland-only\npanel=working\n");
+}
+
+}  // namespace
+
+namespace {
+
+// With the fonts of a real display, the long explanations of KWin and GNOME
+// (sequential paste, the keystroke, the keys to bind by hand) are shown whole.
+TEST(SettingsX11, theDesktopSectionsExplanationsAreShownWhole)
+{
+    PrefsFile prefs;
+    ConfigHome home;
+    MemoryWorkspace workspace;
+    for (const Compositor compositor : {Compositor::kwin, Compositor::mutter}) {
+        SessionFacts facts;
+        facts.session = Session::Kind::wayland;
+        facts.compositor = compositor;
+        facts.xDisplay = true;
+        facts.xtest = true;
+        facts.kglobalaccel = true;
+        if (compositor == Compositor::kwin)
+            facts.globals = {"zwlr_data_control_manager_v1"};
+        const QList<CapabilityStatus> statuses
+            = Capabilities::assess(DesktopCapabilities::choose(facts), Capabilities::Bindings::current());
+        SettingsWindow window(workspace);
+        window.capabilities = [&] { return statuses; };
+        window.show();
+        // As the program opens it on such a desktop: with the note naming what does not work.
+        window.offerCapabilityNote(statuses);
+        ASSERT_TRUE(waitUntil([&] { return window.isVisible(); }));
+        for (const CapabilityStatus& status : statuses) {
+            const auto* todo = window.findChild<QLabel*>(u"todo-"_s + QString::fromLatin1(Capabilities::key(status.capability)));
+            ASSERT_EQ(todo->isVisible(), !status.todo.isEmpty());
+            EXPECT_GE(todo->height(), todo->heightForWidth(todo->width())) << todo->objectName().toStdString();
+        }
+    }
 }
 
 }  // namespace
