@@ -293,11 +293,11 @@ void SettingsWindow::show()
     activateWindow();
 }
 
-QString SettingsWindow::noTrayNote(const CapabilityStatus& hotKeys, bool openTaken)
+QString SettingsWindow::noTrayNote(const CapabilityStatus& hotKeys, const Capabilities::Bindings& bindings)
 {
-    const std::optional<KeyCombo> open = Shortcuts::combo(Shortcuts::actions().at(0).id);
+    const std::optional<KeyCombo>& open = bindings.open;
     QString panel;
-    if (open && openTaken)
+    if (open && bindings.openTaken)
         panel = tr("パネルを開く %1 は、ほかのプログラムが使っています。下の「キー」で別のキーを選んでください。").arg(open->display());
     else if (hotKeys.state != CapabilityState::working && hotKeys.state != CapabilityState::taken)
         panel = QStringLiteral("パネルを開くキーは、下の「このデスクトップで」のとおりに割り当ててください。");
@@ -353,8 +353,9 @@ void SettingsWindow::offerMenu(QMenu* menu)
     button->setObjectName(QStringLiteral("menu"));
     button->setMenu(menu);
     const QList<CapabilityStatus> statuses = capabilities ? capabilities() : QList<CapabilityStatus>();
-    const CapabilityStatus hotKeys = statuses.value(int(Capability::hotKeys), {Capability::hotKeys, CapabilityState::working, {}, {}, {}});
-    menuNote = addNote(QStringLiteral("menuNote"), noTrayNote(hotKeys, HotKeys::failed.contains(Shortcuts::actions().at(0).id)), button);
+    const CapabilityStatus hotKeys
+        = statuses.value(int(Capability::hotKeys), {Capability::hotKeys, CapabilityState::working, {}, {}, {}});
+    menuNote = addNote(QStringLiteral("menuNote"), noTrayNote(hotKeys, Capabilities::Bindings::current(HotKeys::failed)), button);
     // A tray started after this program takes the menu over: the note goes.
     auto* trayWatch = new QTimer(menuNote);
     connect(trayWatch, &QTimer::timeout, this, [this] {

@@ -70,9 +70,9 @@ public:
     // stays the caller's.
     void offerMenu(QMenu* menu);
     // The note's text, naming the key that opens the panel, saying that another
-    // program holds it (openTaken), or where this desktop has the user bind one
-    // when the program cannot.
-    static QString noTrayNote(const CapabilityStatus& hotKeys, bool openTaken);
+    // program holds it, or where this desktop has the user bind one when the
+    // program cannot.
+    static QString noTrayNote(const CapabilityStatus& hotKeys, const Capabilities::Bindings& bindings);
     // A note at the top naming what does not work on this desktop; once.
     void offerCapabilityNote(const QList<CapabilityStatus>& statuses);
     static QString capabilityNote(const QList<CapabilityStatus>& statuses);

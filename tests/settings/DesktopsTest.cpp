@@ -150,7 +150,8 @@ TEST_F(Desktops, theSettingsRowsTheNoTrayNoteAndThePasteAlertAgreeWithTheChoice)
     for (const Desktop& desktop : desktops()) {
         SCOPED_TRACE(desktop.name);
         const DesktopCapabilities chosen = DesktopCapabilities::choose(desktop.facts, desktop.live);
-        const QList<CapabilityStatus> statuses = Capabilities::assess(chosen, bindings(desktop.openTaken));
+        const Capabilities::Bindings held = bindings(desktop.openTaken);
+        const QList<CapabilityStatus> statuses = Capabilities::assess(chosen, held);
         SettingsWindow window(workspace);
         window.capabilities = [&] { return statuses; };
         window.refresh();
@@ -177,7 +178,7 @@ TEST_F(Desktops, theSettingsRowsTheNoTrayNoteAndThePasteAlertAgreeWithTheChoice)
 
         // The note shown without a tray names the key only where pressing it opens the panel.
         const CapabilityStatus& keys = statuses.at(int(Capability::hotKeys));
-        const QString note = SettingsWindow::noTrayNote(keys, desktop.openTaken);
+        const QString note = SettingsWindow::noTrayNote(keys, held);
         const bool opens = (keys.state == CapabilityState::working || keys.state == CapabilityState::taken)
             && !desktop.openTaken;
         EXPECT_EQ(note.contains(u"パネルは Ctrl+Alt+V で開きます"_s), opens) << note.toStdString();

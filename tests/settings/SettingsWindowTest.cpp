@@ -120,10 +120,10 @@ TEST_F(SettingsTest, WithoutATrayTheWindowSaysSoAndHoldsTheTrayMenu)
     EXPECT_EQ(window.findChildren<QWidget*>(u"menuNote"_s).size(), 1);
     EXPECT_EQ(contentColumn()->itemAt(0)->widget(), window.findChild<QWidget*>(u"menuNote"_s));
     const CapabilityStatus keys{Capability::hotKeys, CapabilityState::working, u"X11"_s, {}, {}};
-    EXPECT_TRUE(SettingsWindow::noTrayNote(keys, false).contains(u"Ctrl+Alt+V"_s));
+    EXPECT_TRUE(SettingsWindow::noTrayNote(keys, Capabilities::Bindings::current()).contains(u"Ctrl+Alt+V"_s));
     // Where the program cannot take keys, it does not promise one.
     const CapabilityStatus byHand{Capability::hotKeys, CapabilityState::unavailable, {}, u"…"_s, {}};
-    EXPECT_FALSE(SettingsWindow::noTrayNote(byHand, false).contains(u"Ctrl+Alt+V"_s));
+    EXPECT_FALSE(SettingsWindow::noTrayNote(byHand, Capabilities::Bindings::current()).contains(u"Ctrl+Alt+V"_s));
     auto* button = control<QPushButton>(u"menu"_s);
     EXPECT_EQ(button->menu(), &menu);
     window.show();
