@@ -1,4 +1,5 @@
 // What each desktop is told it can do, from what its session offers.
+#include "WaylandFacts.h"
 #include "settings/Capabilities.h"
 
 #include <gtest/gtest.h>
@@ -6,17 +7,6 @@
 namespace {
 
 using State = CapabilityState;
-
-SessionFacts wayland(Compositor compositor, QByteArrayList globals)
-{
-    SessionFacts facts;
-    facts.session = Session::Kind::wayland;
-    facts.compositor = compositor;
-    facts.globals = std::move(globals);
-    facts.xDisplay = true;
-    facts.xtest = true;
-    return facts;
-}
 
 const QByteArrayList wlroots = {"zwlr_data_control_manager_v1", "zwlr_foreign_toplevel_manager_v1",
     "zwp_virtual_keyboard_manager_v1"};
@@ -30,19 +20,19 @@ QList<CapabilityStatus> assess(const SessionFacts& facts, const LiveFacts& live 
 
 TEST(Capabilities, aDroppedWaylandConnectionStopsWhatGoesThroughItAndSaysWhy)
 {
-    const QList<CapabilityStatus> sway = assess(wayland(Compositor::sway, wlroots), {.waylandLost = true});
+    const QList<CapabilityStatus> sway = assess(waylandFacts(Compositor::sway, wlroots), {.waylandLost = true});
     EXPECT_EQ(Capabilities::report(sway),
         "recording=unavailable\nfront-app=unavailable\npaste-keystroke=unavailable\nhot-keys=unavailable\n"
         "sequential-paste=unavailable\npanel=working\n");
     EXPECT_TRUE(sway.at(int(Capability::recording)).todo.contains(QStringLiteral("接続を切りました")));
     // Nothing else depends on that connection: an X11 session and GNOME's Xwayland bridge are left as they are.
-    for (const SessionFacts& facts : {SessionFacts{}, wayland(Compositor::mutter, {"gtk_shell1"})})
+    for (const SessionFacts& facts : {SessionFacts{}, waylandFacts(Compositor::mutter, {"gtk_shell1"})})
         EXPECT_EQ(assess(facts, {.waylandLost = true}), assess(facts));
 }
 
 TEST(Capabilities, whatDoesNotWorkSaysWhatToDo)
 {
-    for (const CapabilityStatus& status : assess(wayland(Compositor::kwin, {}))) {
+    for (const CapabilityStatus& status : assess(waylandFacts(Compositor::kwin, {}))) {
         const bool works = status.state == State::working || status.state == State::xwaylandOnly;
         EXPECT_EQ(status.means.isEmpty(), !works) << Capabilities::key(status.capability).data();
         EXPECT_EQ(status.todo.isEmpty(), status.state == State::working) << Capabilities::key(status.capability).data();
@@ -52,7 +42,7 @@ TEST(Capabilities, whatDoesNotWorkSaysWhatToDo)
 TEST(Capabilities, keysThatCannotBeTakenAreBoundByTheLinesOfThatDesktop)
 {
     const auto lines = [](Compositor compositor, const Capabilities::Bindings& bindings) {
-        return Capabilities::assess(DesktopCapabilities::choose(wayland(compositor, wlroots)), bindings)
+        return Capabilities::assess(DesktopCapabilities::choose(waylandFacts(compositor, wlroots)), bindings)
             .at(int(Capability::hotKeys)).lines;
     };
     EXPECT_EQ(lines(Compositor::sway, defaults),

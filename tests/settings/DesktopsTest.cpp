@@ -2,6 +2,7 @@
 // through, and that the settings window, the no-tray note, the paste alert and
 // "--status" all tell the user that same choice.
 #include "SettingsFixture.h"
+#include "WaylandFacts.h"
 #include "settings/SettingsWindow.h"
 #include "settings/StatusReport.h"
 #include "settings/SymbolLabel.h"
@@ -13,17 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-SessionFacts wayland(Compositor compositor, QByteArrayList globals)
-{
-    SessionFacts facts;
-    facts.session = Session::Kind::wayland;
-    facts.compositor = compositor;
-    facts.globals = std::move(globals);
-    facts.xDisplay = true;
-    facts.xtest = true;
-    return facts;
-}
 
 struct Desktop {
     const char* name;
@@ -38,15 +28,15 @@ std::vector<Desktop> desktops()
     SessionFacts x11;
     x11.xDisplay = true;
     x11.xtest = true;
-    SessionFacts sway = wayland(Compositor::sway,
+    SessionFacts sway = waylandFacts(Compositor::sway,
         {"zwlr_data_control_manager_v1", "zwlr_foreign_toplevel_manager_v1", "zwp_virtual_keyboard_manager_v1"});
     sway.swayControl = true;
     SessionFacts swayAlone = sway;
     swayAlone.xDisplay = false;
     swayAlone.xtest = false;
-    SessionFacts kwin = wayland(Compositor::kwin, {"zwlr_data_control_manager_v1", "org_kde_plasma_window_management"});
+    SessionFacts kwin = waylandFacts(Compositor::kwin, {"zwlr_data_control_manager_v1", "org_kde_plasma_window_management"});
     kwin.kglobalaccel = true;
-    SessionFacts gnome48 = wayland(Compositor::mutter, {"gtk_shell1"});
+    SessionFacts gnome48 = waylandFacts(Compositor::mutter, {"gtk_shell1"});
     gnome48.shortcutsPortal = true;
     return {
         {"X11", x11, {}},
@@ -54,11 +44,11 @@ std::vector<Desktop> desktops()
         {"sway without Xwayland", swayAlone, {}},
         {"KWin", kwin, {}},
         {"KWin, Ctrl+Alt+V held by another component", kwin, {.hotKeysTaken = true}, true},
-        {"GNOME 43", wayland(Compositor::mutter, {"gtk_shell1"}), {}},
+        {"GNOME 43", waylandFacts(Compositor::mutter, {"gtk_shell1"}), {}},
         {"GNOME 48 before the user agreed", gnome48, {}},
         {"GNOME 48 after", gnome48, {.hotKeysGranted = true}},
-        {"COSMIC", wayland(Compositor::cosmic, {}), {}},
-        {"COSMIC with data-control", wayland(Compositor::cosmic, {"ext_data_control_manager_v1"}), {}},
+        {"COSMIC", waylandFacts(Compositor::cosmic, {}), {}},
+        {"COSMIC with data-control", waylandFacts(Compositor::cosmic, {"ext_data_control_manager_v1"}), {}},
         {"no display at all", SessionFacts{}, {}},
     };
 }
