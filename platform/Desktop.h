@@ -30,8 +30,6 @@ public:
     Keyboard& keyboard() { return *keyboard_; }
     // The primary selection, which terminals paste with the paste keystroke.
     Pasteboard& primary() { return *primary_; }
-    // True when the clipboard is the Wayland one.
-    bool waylandClipboard() const { return session_ != nullptr; }
     // What the parts made here can do, chosen from what their backends found.
     const DesktopCapabilities& capabilities() const { return capabilities_; }
     const SessionFacts& facts() const { return capabilities_.facts(); }
