@@ -74,8 +74,7 @@ void AppDelegate::launch()
     store_.saveInBackground([this](std::optional<QString> failure) {
         QMetaObject::invokeMethod(this, [this, failure] { tellAboutSaving(failure); }, Qt::QueuedConnection);
     });
-    facts_ = SessionFacts::probe();
-    desktop_ = std::make_unique<Desktop>();
+    desktop_ = std::make_unique<Desktop>(SessionFacts::probe());
     waylandGrace_ = new QTimer(this);
     waylandGrace_->setSingleShot(true);
     waylandGrace_->setInterval(reconnectGrace);
@@ -88,10 +87,10 @@ void AppDelegate::launch()
     strip_ = std::make_unique<Strip>(store_, desktop_->workspace());
     // KWin and Mutter place an Xwayland window where asked, as X11 window managers
     // do; sway centres it, so the panel is placed through sway's control socket.
-    if (facts_.session == Session::Kind::wayland && SwayWindows::available())
+    if (desktop_->capabilities()[Capability::panel].mechanism == Mechanism::swayControl)
         strip_->placeWindow = [](WId window, const QRect& frame) { SwayWindows::place(window, frame); };
     paster_->onPrompt = [this] {
-        if (facts_.session == Session::Kind::x11) {
+        if (desktop_->facts().session == Session::Kind::x11) {
             PasteAlerts::showNeedsKeyboard();
             return;
         }
@@ -128,7 +127,7 @@ void AppDelegate::launch()
     QMap<quint32, QString> actionNames;
     for (const ClipAction& action : Shortcuts::actions())
         actionNames.insert(action.id, action.name);
-    GlobalKeys::chooseFor(facts_, actionNames);
+    GlobalKeys::chooseFor(desktop_->capabilities(), actionNames);
     if (auto* portal = qobject_cast<PortalGlobalKeys*>(GlobalKeys::system())) {
         connect(portal, &PortalGlobalKeys::grantChanged, this, [this] {
             if (settings_)
@@ -232,12 +231,12 @@ void AppDelegate::tellWhatIsMissing()
 QList<CapabilityStatus> AppDelegate::capabilities() const
 {
     const auto* portal = qobject_cast<const PortalGlobalKeys*>(GlobalKeys::system());
-    const Capabilities::Bindings bindings{Shortcuts::combo(Shortcuts::actions().at(0).id),
-        Shortcuts::combo(Shortcuts::stackAction().id)};
-    QList<CapabilityStatus> statuses = Capabilities::assess(facts_, bindings, portal && portal->granted());
-    if (waylandLost_)
-        Capabilities::markDisconnected(statuses);
-    return statuses;
+    const Capabilities::Bindings bindings = Capabilities::Bindings::current(HotKeys::failed);
+    LiveFacts live;
+    live.waylandLost = waylandLost_;
+    live.hotKeysGranted = portal && portal->granted();
+    live.hotKeysTaken = bindings.openTaken || bindings.sequentialTaken;
+    return Capabilities::assess(DesktopCapabilities::choose(desktop_->facts(), live), bindings);
 }
 
 void AppDelegate::waylandConnectionChanged(bool connected)

@@ -3,7 +3,6 @@
 // every hour. After launch everything happens in the parts it wired.
 #pragma once
 
-#include "platform/SessionFacts.h"
 #include "settings/Capabilities.h"
 #include "store/Store.h"
 
@@ -43,7 +42,7 @@ public:
     void openSettings();
     void confirmClear();
     void refreshStatus();
-    // What works in this session now.
+    // What works in this session now: the desktop's choice with what was learnt since start.
     QList<CapabilityStatus> capabilities() const;
     Strip& strip() { return *strip_; }
     Store& store() { return store_; }
@@ -68,7 +67,6 @@ private:
     static void showAlert(const QString& message, const QString& details, QMessageBox::Icon icon = QMessageBox::Warning);
 
     Store store_;
-    SessionFacts facts_;
     std::unique_ptr<StackBadge> badge_;
     std::unique_ptr<Desktop> desktop_;
     std::unique_ptr<Watcher> watcher_;

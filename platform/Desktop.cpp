@@ -11,16 +11,34 @@
 #include "platform/x11/X11Pasteboard.h"
 #include "platform/x11/X11Workspace.h"
 
-Desktop::Desktop()
+namespace {
+
+// The facts as this program's own Wayland connection found them: a protocol that
+// could not be used there is not offered, and without the connection none is.
+SessionFacts foundBy(SessionFacts facts, WaylandSession* session)
+{
+    if (!session)
+        facts.globals.clear();
+    else if (!session->toplevels().available())
+        facts.globals.removeAll("zwlr_foreign_toplevel_manager_v1");
+    if (session && !session->keyboard().available())
+        facts.globals.removeAll("zwp_virtual_keyboard_manager_v1");
+    return facts;
+}
+
+}  // namespace
+
+Desktop::Desktop(const SessionFacts& facts)
     : x11Workspace_(std::make_unique<X11Workspace>())
     , workspace_(x11Workspace_.get())
 {
-    if (Session::detect() == Session::Kind::wayland) {
+    if (DesktopCapabilities::choose(facts).waylandClipboard()) {
         auto session = std::make_unique<WaylandSession>();
         if (session->connected() && session->clipboard().available())
             session_ = std::move(session);
     }
-    if (!session_) {
+    capabilities_ = DesktopCapabilities::choose(foundBy(facts, session_.get()));
+    if (!capabilities_.waylandClipboard()) {
         clipboard_ = std::make_unique<X11Pasteboard>();
         primary_ = std::make_unique<QtSelection>(QClipboard::Selection);
         keyboard_ = std::make_unique<X11Keyboard>();
@@ -29,7 +47,7 @@ Desktop::Desktop()
     auto clipboard = std::make_unique<WaylandPasteboard>(session_->clipboard(), session_->connection());
     // Without a window list the X11 one serves: it knows only Xwayland windows, so a
     // Wayland-native copy is recorded without a source application rather than with a wrong one.
-    if (session_->toplevels().available()) {
+    if (capabilities_[Capability::frontApp].mechanism == Mechanism::foreignToplevel) {
         waylandWorkspace_ = std::make_unique<WaylandWorkspace>(session_->toplevels(), *x11Workspace_);
         workspace_ = waylandWorkspace_.get();
     }

@@ -1,10 +1,12 @@
-// The system parts for the session the program runs in, chosen once at start,
-// each capability on its own: in a Wayland session whose compositor offers
-// data-control, the clipboard goes through it, the front application through
-// its window list where it offers one, and the paste keystroke through a virtual
-// keyboard where it offers one. Everything else (X11 sessions, and desktops such as GNOME that
-// bridge Wayland copies to Xwayland) goes through X11 exactly as before.
+// The system parts for the session the program runs in, made once at start as
+// DesktopCapabilities chooses them from the session's facts: in a Wayland session
+// whose compositor offers data-control, the clipboard goes through it, the front
+// application through its window list where it offers one, and the paste keystroke
+// through a virtual keyboard where it offers one. Everything else (X11 sessions,
+// and desktops such as GNOME that bridge Wayland copies to Xwayland) goes through X11.
 #pragma once
+
+#include "platform/DesktopCapabilities.h"
 
 #include <functional>
 #include <memory>
@@ -17,7 +19,8 @@ class X11Workspace;
 
 class Desktop final {
 public:
-    Desktop();
+    // facts: what the probe found; the Wayland connection made here may find less.
+    explicit Desktop(const SessionFacts& facts);
     ~Desktop();
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
@@ -27,13 +30,15 @@ public:
     Keyboard& keyboard() { return *keyboard_; }
     // The primary selection, which terminals paste with the paste keystroke.
     Pasteboard& primary() { return *primary_; }
-    // True when the clipboard is the Wayland one.
-    bool waylandClipboard() const { return session_ != nullptr; }
+    // What the parts made here can do, chosen from what their backends found.
+    const DesktopCapabilities& capabilities() const { return capabilities_; }
+    const SessionFacts& facts() const { return capabilities_.facts(); }
     // Told on this thread when the compositor dropped the Wayland connection
     // (false; it is being made again) and when it was made again (true).
     std::function<void(bool connected)> onWaylandConnection;
 
 private:
+    DesktopCapabilities capabilities_;
     // The program's own windows are X11 ones in every session (Xwayland under Wayland).
     std::unique_ptr<X11Workspace> x11Workspace_;
     std::unique_ptr<WaylandSession> session_;

@@ -2,7 +2,7 @@
 
 #include "platform/KGlobalAccelKeys.h"
 #include "platform/PortalGlobalKeys.h"
-#include "platform/SessionFacts.h"
+#include "platform/DesktopCapabilities.h"
 #include "platform/x11/X11GlobalKeys.h"
 #include "platform/x11/X11Keymap.h"
 
@@ -30,15 +30,22 @@ GlobalKeys* GlobalKeys::system()
     return service;
 }
 
-void GlobalKeys::chooseFor(const SessionFacts& facts, const QMap<quint32, QString>& names)
+void GlobalKeys::chooseFor(const DesktopCapabilities& capabilities, const QMap<quint32, QString>& names)
 {
     chosen = true;
     if (service)
         return;
-    if (facts.session == Session::Kind::x11)
+    switch (capabilities[Capability::hotKeys].mechanism) {
+    case Mechanism::x11:
         service = x11Grabs();
-    else if (facts.compositor == Compositor::kwin && facts.kglobalaccel)
+        break;
+    case Mechanism::kglobalaccel:
         service = new KGlobalAccelKeys(QDBusConnection::sessionBus(), names, QCoreApplication::instance());
-    else if (facts.shortcutsPortal)
+        break;
+    case Mechanism::shortcutsPortal:
         service = new PortalGlobalKeys(QDBusConnection::sessionBus(), names, QCoreApplication::instance());
+        break;
+    default:
+        break;
+    }
 }

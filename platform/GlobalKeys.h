@@ -7,7 +7,7 @@
 
 #include <optional>
 
-struct SessionFacts;
+class DesktopCapabilities;
 
 class GlobalKeys : public QObject {
     Q_OBJECT
@@ -18,12 +18,11 @@ public:
     // application; nullptr where global keys cannot be registered. X11 grabs
     // unless chooseFor() picked another first.
     static GlobalKeys* system();
-    // Picks the service for the session: X11 grabs in an X11 session; in a Wayland
-    // one, KDE's shortcut service (kglobalaccel) or the GlobalShortcuts portal where
-    // they are offered, and none elsewhere (the user binds the keys in the desktop,
-    // where an X11 grab would fire only while an Xwayland window has the keyboard).
-    // names: what the desktop shows for each action id.
-    static void chooseFor(const SessionFacts& facts, const QMap<quint32, QString>& names);
+    // Makes the service the session's capabilities chose for hot keys: X11 grabs,
+    // KDE's shortcut service (kglobalaccel), the GlobalShortcuts portal, or none
+    // (the user binds the keys in the desktop). names: what the desktop shows for
+    // each action id.
+    static void chooseFor(const DesktopCapabilities& capabilities, const QMap<quint32, QString>& names);
 
     // Registers a combination given as the key model's key code and modifier
     // mask. None when the system refuses it, most often because another

@@ -32,6 +32,18 @@ KGlobalAccelKeys::KGlobalAccelKeys(QDBusConnection bus, QMap<quint32, QString> n
     qDBusRegisterMetaType<QList<int>>();
 }
 
+bool KGlobalAccelKeys::heldElsewhere(QDBusConnection bus, quint32 code, quint32 mods)
+{
+    const int key = KeyNames::qtCombination(code, mods);
+    if (key == 0)
+        return false;
+    // It answers true for a combination that is free or held by this component.
+    QDBusMessage ask = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("isGlobalShortcutAvailable"));
+    ask << key << component;
+    const QDBusReply<bool> available = bus.call(ask, QDBus::Block, timeoutMs);
+    return available.isValid() && !available.value();
+}
+
 QString KGlobalAccelKeys::actionName(quint32 id)
 {
     return QStringLiteral("action-%1").arg(id);

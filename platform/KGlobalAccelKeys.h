@@ -19,6 +19,10 @@ public:
     std::optional<Ref> add(quint32 code, quint32 mods, quint32 id) override;
     void remove(Ref ref) override;
 
+    // Whether another program holds the combination (the key model's key code and
+    // modifier mask), asked without registering it; false when the service does not say.
+    static bool heldElsewhere(QDBusConnection bus, quint32 code, quint32 mods);
+
     // The program's component, and an action's name within it.
     static const QString component;
     static QString actionName(quint32 id);

@@ -2,6 +2,7 @@
 
 #include "platform/Accessibility.h"
 #include "platform/DisplayCheck.h"
+#include "platform/SwayWindows.h"
 #include "platform/wayland/WaylandConnection.h"
 
 #include <QDBusConnection>
@@ -87,6 +88,7 @@ SessionFacts SessionFacts::probe()
             facts.globals = connection.globals();
     }
     facts.compositor = compositorOf(facts.session, QProcessEnvironment::systemEnvironment(), facts.globals);
+    facts.swayControl = facts.session == Session::Kind::wayland && SwayWindows::available();
     switch (facts.compositor) {
     case Compositor::kwin:
         facts.kglobalaccel = kglobalaccelRunning();

@@ -1,7 +1,7 @@
 // What the session offers this program, found once at start: the kind of
 // session, the compositor that runs it and the protocols it advertises, whether
 // an X display (Xorg or Xwayland) answers with XTEST, and which global-shortcut
-// services listen on the session bus. The capability list is made from these.
+// services listen on the session bus. DesktopCapabilities chooses from these.
 #pragma once
 
 #include "platform/Session.h"
@@ -33,6 +33,8 @@ struct SessionFacts {
     bool kglobalaccel = false;
     // The GlobalShortcuts portal is offered (GNOME 48 and later, Hyprland).
     bool shortcutsPortal = false;
+    // sway's control socket is named: it places the program's windows where asked.
+    bool swayControl = false;
 
     bool operator==(const SessionFacts&) const = default;
 

@@ -1,7 +1,9 @@
 #include "settings/Capabilities.h"
 
+#include "keys/Shortcuts.h"
 #include "platform/KeyNames.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <functional>
@@ -11,11 +13,6 @@ namespace Capabilities {
 namespace {
 
 using State = CapabilityState;
-
-CapabilityStatus working(Capability capability, const QString& means)
-{
-    return {capability, State::working, means, {}, {}};
-}
 
 CapabilityStatus unavailable(Capability capability, const QString& todo, const QString& lines = {})
 {
@@ -82,101 +79,119 @@ CapabilityStatus bindByHand(Compositor compositor, const Bindings& bindings)
 
 }  // namespace
 
-QList<CapabilityStatus> assess(const SessionFacts& facts, const Bindings& bindings, bool hotKeysGranted)
+Bindings Bindings::current(const QSet<quint32>& taken)
 {
-    const bool x11 = facts.session == Session::Kind::x11;
-    const QString x11Means = QStringLiteral("X11");
-    const QString pressCtrlV = QStringLiteral("クリップはクリップボードに置かれるので、Ctrl+V で貼ってください。");
-    QList<CapabilityStatus> statuses;
-    // Started outside any desktop (a text console, a remote shell): nothing can work.
-    if (x11 && !facts.xDisplay) {
-        for (const Capability capability : {Capability::recording, Capability::frontApp, Capability::pasteKeystroke,
-                 Capability::hotKeys, Capability::sequentialPaste, Capability::panel})
-            statuses << unavailable(capability,
-                QStringLiteral("X11 のディスプレイにつながりません。デスクトップのセッションの中で起動してください。"));
-        return statuses;
-    }
-
-    // The clipboard: the X11 one, data-control, or Xwayland, which GNOME hands Wayland copies to.
-    const bool waylandClipboard = !x11 && facts.dataControl();
-    bool recording = true;
-    if (x11)
-        statuses << working(Capability::recording, x11Means);
-    else if (waylandClipboard)
-        statuses << working(Capability::recording, QStringLiteral("data-control"));
-    else if (facts.compositor == Compositor::mutter && facts.xDisplay)
-        statuses << working(Capability::recording, QStringLiteral("Xwayland"));
-    else {
-        recording = false;
-        statuses << unavailable(Capability::recording,
-            facts.compositor == Compositor::cosmic
-                ? QStringLiteral("COSMIC はクリップボードを見張る手段を、COSMIC_DATA_CONTROL_ENABLED=1 が設定されたときだけ出します。"
-                                 "これを環境に設定して、ログインし直してください。")
-                : QStringLiteral("このデスクトップはクリップボードを見張る手段（data-control）を出していません。"
-                                 "Xwayland のアプリのコピーだけを記録します。"));
-    }
-
-    if (x11)
-        statuses << working(Capability::frontApp, x11Means);
-    else if (waylandClipboard && facts.offers("zwlr_foreign_toplevel_manager_v1"))
-        statuses << working(Capability::frontApp, QStringLiteral("foreign-toplevel"));
-    else
-        statuses << unavailable(Capability::frontApp,
-            QStringLiteral("このデスクトップはウィンドウの一覧を出していません。コピー元のアプリは Xwayland のアプリのときだけわかり、"
-                           "「記録しないアプリ」もそれらにだけ効きます。"));
-
-    bool typing = false;
-    if (x11) {
-        typing = facts.xtest;
-        statuses << (typing ? working(Capability::pasteKeystroke, QStringLiteral("XTEST"))
-                            : unavailable(Capability::pasteKeystroke,
-                                  QStringLiteral("X サーバーに XTEST 拡張がなく、ほかのアプリにキーを送れません。") + pressCtrlV));
-    } else if (waylandClipboard && facts.offers("zwp_virtual_keyboard_manager_v1")) {
-        typing = true;
-        statuses << working(Capability::pasteKeystroke, QStringLiteral("virtual-keyboard"));
-    } else {
-        statuses << unavailable(Capability::pasteKeystroke,
-            QStringLiteral("このデスクトップでは、ほかのアプリにキーを送れません（Xwayland のアプリは除きます）。") + pressCtrlV);
-    }
-
-    if (x11)
-        statuses << working(Capability::hotKeys, x11Means);
-    else if (facts.compositor == Compositor::kwin && facts.kglobalaccel)
-        statuses << working(Capability::hotKeys, QStringLiteral("kglobalaccel"));
-    else if (facts.shortcutsPortal && hotKeysGranted)
-        statuses << working(Capability::hotKeys, QStringLiteral("GlobalShortcuts"));
-    else if (facts.shortcutsPortal)
-        statuses << CapabilityStatus{Capability::hotKeys, State::needsPermission, {},
-            QStringLiteral("キーを使うには、デスクトップが出す確認で許可してください。"), {}};
-    else
-        statuses << bindByHand(facts.compositor, bindings);
-
-    // It hands out the next clip as the paste key is pressed (X11) or the clipboard read (Wayland).
-    if (recording && typing)
-        statuses << working(Capability::sequentialPaste, x11 ? x11Means : QStringLiteral("data-control"));
-    else
-        statuses << unavailable(Capability::sequentialPaste,
-            QStringLiteral("コピーの記録と直接貼るが、どちらも使えるデスクトップでだけ使えます。"));
-
-    if (facts.xDisplay)
-        statuses << working(Capability::panel, x11 ? x11Means : QStringLiteral("Xwayland"));
-    else
-        statuses << unavailable(Capability::panel,
-            QStringLiteral("パネルと設定の窓は Xwayland で開きます。パッケージ xwayland を入れてください。"));
-    return statuses;
+    const quint32 open = Shortcuts::actions().at(0).id;
+    const quint32 sequential = Shortcuts::stackAction().id;
+    return {Shortcuts::combo(open), Shortcuts::combo(sequential), taken.contains(open), taken.contains(sequential)};
 }
 
-void markDisconnected(QList<CapabilityStatus>& statuses)
+QString means(Mechanism mechanism)
 {
-    static const QStringList waylandMeans = {QStringLiteral("data-control"), QStringLiteral("foreign-toplevel"),
-        QStringLiteral("virtual-keyboard")};
-    for (CapabilityStatus& status : statuses) {
-        if (status.state == State::working && waylandMeans.contains(status.means))
-            status = unavailable(status.capability,
-                QStringLiteral("デスクトップ（コンポジタ）がこのプログラムとの接続を切りました。つなぎ直しを続けています。"
-                               "とても多くの種類を並べたコピーがクリップボードにあると、つなぎ直せません。"
-                               "ほかのアプリで何かをコピーし直すと直ります。"));
+    switch (mechanism) {
+    case Mechanism::none: return {};
+    case Mechanism::x11: return QStringLiteral("X11");
+    case Mechanism::xwayland: return QStringLiteral("Xwayland");
+    case Mechanism::dataControl: return QStringLiteral("data-control");
+    case Mechanism::foreignToplevel: return QStringLiteral("foreign-toplevel");
+    case Mechanism::xtest: return QStringLiteral("XTEST");
+    case Mechanism::virtualKeyboard: return QStringLiteral("virtual-keyboard");
+    case Mechanism::kglobalaccel: return QStringLiteral("kglobalaccel");
+    case Mechanism::shortcutsPortal: return QStringLiteral("GlobalShortcuts");
+    case Mechanism::swayControl: return QStringLiteral("Xwayland, sway IPC");
     }
+    return {};
+}
+
+QList<CapabilityStatus> assess(const DesktopCapabilities& capabilities, const Bindings& bindings)
+{
+    const SessionFacts& facts = capabilities.facts();
+    const QString pressCtrlV = QStringLiteral("クリップはクリップボードに置かれるので、Ctrl+V で貼ってください。");
+    QList<CapabilityStatus> statuses;
+    for (const CapabilityChoice& choice : capabilities.all()) {
+        CapabilityStatus status{choice.capability, choice.state, {}, {}, {}};
+        if (choice.serves() || choice.state == State::taken)
+            status.means = means(choice.mechanism);
+        statuses << status;
+    }
+    const auto todo = [&statuses](Capability capability, const QString& text, const QString& lines = {}) {
+        CapabilityStatus& status = statuses[int(capability)];
+        if (status.state != State::working && status.todo.isEmpty()) {
+            status.todo = text;
+            status.lines = lines;
+        }
+    };
+
+    // Started outside any desktop (a text console, a remote shell): nothing can work.
+    if (capabilities.noDisplay()) {
+        for (CapabilityStatus& status : statuses)
+            status.todo = QStringLiteral("X11 のディスプレイにつながりません。デスクトップのセッションの中で起動してください。");
+        return statuses;
+    }
+    if (capabilities.live().waylandLost) {
+        for (const CapabilityChoice& choice : capabilities.all()) {
+            if (!choice.serves() && (choice.mechanism == Mechanism::dataControl
+                    || choice.mechanism == Mechanism::foreignToplevel || choice.mechanism == Mechanism::virtualKeyboard))
+                todo(choice.capability,
+                    QStringLiteral("デスクトップ（コンポジタ）がこのプログラムとの接続を切りました。つなぎ直しを続けています。"
+                                   "とても多くの種類を並べたコピーがクリップボードにあると、つなぎ直せません。"
+                                   "ほかのアプリで何かをコピーし直すと直ります。"));
+        }
+    }
+
+    todo(Capability::recording,
+        facts.compositor == Compositor::cosmic
+            ? QStringLiteral("COSMIC はクリップボードを見張る手段を、COSMIC_DATA_CONTROL_ENABLED=1 が設定されたときだけ出します。"
+                             "これを環境に設定して、ログインし直してください。")
+            : QStringLiteral("このデスクトップはクリップボードを見張る手段（data-control）を出していません。"
+                             "Xwayland のアプリのコピーだけを記録します。"));
+    todo(Capability::frontApp,
+        QStringLiteral("このデスクトップはウィンドウの一覧を出していません。コピー元のアプリは Xwayland のアプリのときだけわかり、"
+                       "「記録しないアプリ」もそれらにだけ効きます。"));
+    if (capabilities[Capability::pasteKeystroke].state == State::xwaylandOnly)
+        todo(Capability::pasteKeystroke,
+            QCoreApplication::translate("Capabilities",
+                "このデスクトップでキーを送れるのは、Xwayland のアプリにだけです。ほかのアプリには、"
+                "クリップがクリップボードに置かれるので、Ctrl+V で貼ってください。"));
+    else if (facts.session == Session::Kind::x11)
+        todo(Capability::pasteKeystroke,
+            QStringLiteral("X サーバーに XTEST 拡張がなく、ほかのアプリにキーを送れません。") + pressCtrlV);
+    else
+        todo(Capability::pasteKeystroke,
+            QCoreApplication::translate("Capabilities", "このデスクトップでは、ほかのアプリにキーを送れません。") + pressCtrlV);
+
+    switch (capabilities[Capability::hotKeys].state) {
+    case State::needsPermission:
+        todo(Capability::hotKeys, QStringLiteral("キーを使うには、デスクトップが出す確認で許可してください。"));
+        break;
+    case State::taken: {
+        QStringList held;
+        if (bindings.open && bindings.openTaken)
+            held << bindings.open->display();
+        if (bindings.sequential && bindings.sequentialTaken)
+            held << bindings.sequential->display();
+        todo(Capability::hotKeys,
+            QCoreApplication::translate("Capabilities", "%1 は、ほかのプログラムが使っています。設定の「キー」で別のキーを選んでください。")
+                .arg(held.join(QStringLiteral("、"))));
+        break;
+    }
+    case State::unavailable: {
+        const CapabilityStatus byHand = bindByHand(facts.compositor, bindings);
+        todo(Capability::hotKeys, byHand.todo, byHand.lines);
+        break;
+    }
+    default:
+        break;
+    }
+
+    if (capabilities[Capability::sequentialPaste].state == State::xwaylandOnly)
+        todo(Capability::sequentialPaste,
+            QCoreApplication::translate("Capabilities", "Xwayland のアプリに貼るときだけ、次のクリップに進みます。"));
+    else
+        todo(Capability::sequentialPaste,
+            QStringLiteral("コピーの記録と直接貼るが、どちらも使えるデスクトップでだけ使えます。"));
+    todo(Capability::panel, QStringLiteral("パネルと設定の窓は Xwayland で開きます。パッケージ xwayland を入れてください。"));
+    return statuses;
 }
 
 QByteArray key(Capability capability)
@@ -196,7 +211,9 @@ QByteArray word(CapabilityState state)
 {
     switch (state) {
     case CapabilityState::working: return "working";
+    case CapabilityState::xwaylandOnly: return "xwayland-only";
     case CapabilityState::needsPermission: return "needs-permission";
+    case CapabilityState::taken: return "taken";
     case CapabilityState::unavailable: return "unavailable";
     }
     return {};
@@ -227,7 +244,8 @@ QString missing(const QList<CapabilityStatus>& statuses)
 {
     QStringList titles;
     for (const CapabilityStatus& status : statuses) {
-        if (status.state != CapabilityState::working)
+        // What reaches Xwayland applications is not missing: its row says how far it goes.
+        if (status.state != CapabilityState::working && status.state != CapabilityState::xwaylandOnly)
             titles << title(status.capability);
     }
     return titles.join(QStringLiteral("、"));

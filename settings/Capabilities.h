@@ -1,27 +1,25 @@
-// What the program can do in this session, capability by capability: working,
-// waiting for the user's permission, or unavailable here, with what to do about
-// it. Made from what the session offers (platform/SessionFacts.h); shown in the
-// settings window, told once at start, and reported by "--status". No widgets.
+// What the program can do in this session, capability by capability, in words:
+// the choice made in platform/DesktopCapabilities.h with how it works and what
+// the user can do about what does not. Shown in the settings window, told once
+// at start and in alerts, and reported by "--status". No widgets, no decisions.
 #pragma once
 
 #include "keys/KeyCombo.h"
-#include "platform/SessionFacts.h"
+#include "platform/DesktopCapabilities.h"
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
-
-enum class Capability { recording, frontApp, pasteKeystroke, hotKeys, sequentialPaste, panel };
-enum class CapabilityState { working, needsPermission, unavailable };
 
 struct CapabilityStatus {
     Capability capability = Capability::recording;
     CapabilityState state = CapabilityState::working;
     // How it works in this session ("data-control", "Xwayland"); empty when it does not.
     QString means;
-    // What the user can do about it; empty when it works.
+    // What the user can do about it, or how far it reaches; empty when it works.
     QString todo;
     // Lines to put into the desktop's configuration, exactly as written there.
     QString lines;
@@ -31,20 +29,22 @@ struct CapabilityStatus {
 
 namespace Capabilities {
 
-// The combinations the user chose for the two actions, for lines that bind them by hand.
+// The combinations the user chose for the two actions, for lines that bind them by
+// hand, and which of them another program holds.
 struct Bindings {
     std::optional<KeyCombo> open;
     std::optional<KeyCombo> sequential;
+    bool openTaken = false;
+    bool sequentialTaken = false;
+
+    // The user's combinations now; `taken`: the action ids another program holds.
+    static Bindings current(const QSet<quint32>& taken = {});
 };
 
-// The six capabilities, in the order of the enumeration. hotKeysGranted: the
-// shortcuts portal has bound the keys (it asks the user first).
-QList<CapabilityStatus> assess(const SessionFacts& facts, const Bindings& bindings, bool hotKeysGranted = false);
-
-// While the compositor has dropped the program's own Wayland connection and it
-// cannot be made again: what works through it (the clipboard, the window list,
-// the virtual keyboard) does not, and the user is told why.
-void markDisconnected(QList<CapabilityStatus>& statuses);
+// The six capabilities, in the order of the enumeration, worded.
+QList<CapabilityStatus> assess(const DesktopCapabilities& capabilities, const Bindings& bindings);
+// What a capability's mechanism is called in the settings window ("data-control").
+QString means(Mechanism mechanism);
 
 // The name in the status report ("front-app") and the state's word there ("needs-permission").
 QByteArray key(Capability capability);
@@ -53,7 +53,7 @@ QByteArray word(CapabilityState state);
 QByteArray report(const QList<CapabilityStatus>& statuses);
 // The row title in the settings window.
 QString title(Capability capability);
-// The capabilities that do not work, by title, joined for a sentence ("ホットキー、パネル"); empty when all work.
+// The capabilities that do not work at all, by title, joined for a sentence ("ホットキー、パネル"); empty when all work.
 QString missing(const QList<CapabilityStatus>& statuses);
 
 }  // namespace Capabilities

@@ -293,13 +293,18 @@ void SettingsWindow::show()
     activateWindow();
 }
 
-QString SettingsWindow::noTrayNote(bool hotKeysWork)
+QString SettingsWindow::noTrayNote(const CapabilityStatus& hotKeys, const Capabilities::Bindings& bindings)
 {
-    const std::optional<KeyCombo> open = Shortcuts::combo(Shortcuts::actions().at(0).id);
-    const QString panel = !hotKeysWork
-        ? QStringLiteral("パネルを開くキーは、下の「このデスクトップで」のとおりに割り当ててください。")
-        : open ? QStringLiteral("パネルは %1 で開きます。").arg(open->display())
-               : QStringLiteral("パネルを開くキーは下で決められます。");
+    const std::optional<KeyCombo>& open = bindings.open;
+    QString panel;
+    if (open && bindings.openTaken)
+        panel = tr("パネルを開く %1 は、ほかのプログラムが使っています。下の「キー」で別のキーを選んでください。").arg(open->display());
+    else if (hotKeys.state != CapabilityState::working && hotKeys.state != CapabilityState::taken)
+        panel = QStringLiteral("パネルを開くキーは、下の「このデスクトップで」のとおりに割り当ててください。");
+    else if (open)
+        panel = QStringLiteral("パネルは %1 で開きます。").arg(open->display());
+    else
+        panel = QStringLiteral("パネルを開くキーは下で決められます。");
     return QStringLiteral("システムトレイが見つからないので、トレイのメニューはこの「メニュー」ボタンにあります。") + panel;
 }
 
@@ -348,10 +353,9 @@ void SettingsWindow::offerMenu(QMenu* menu)
     button->setObjectName(QStringLiteral("menu"));
     button->setMenu(menu);
     const QList<CapabilityStatus> statuses = capabilities ? capabilities() : QList<CapabilityStatus>();
-    const bool hotKeysWork = std::none_of(statuses.cbegin(), statuses.cend(), [](const CapabilityStatus& status) {
-        return status.capability == Capability::hotKeys && status.state != CapabilityState::working;
-    });
-    menuNote = addNote(QStringLiteral("menuNote"), noTrayNote(hotKeysWork), button);
+    const CapabilityStatus hotKeys
+        = statuses.value(int(Capability::hotKeys), {Capability::hotKeys, CapabilityState::working, {}, {}, {}});
+    menuNote = addNote(QStringLiteral("menuNote"), noTrayNote(hotKeys, Capabilities::Bindings::current(HotKeys::failed)), button);
     // A tray started after this program takes the menu over: the note goes.
     auto* trayWatch = new QTimer(menuNote);
     connect(trayWatch, &QTimer::timeout, this, [this] {
@@ -410,7 +414,11 @@ void SettingsWindow::makeCapabilityRows(const std::function<void(QWidget*, Qt::A
         views.todo = new QLabel(notes);
         views.todo->setObjectName(QStringLiteral("todo-") + name);
         views.todo->setWordWrap(true);
-        views.todo->setFixedWidth(376 - 32);
+        // The text takes the column's width, whatever its length, and is as high as
+        // it needs there: it neither widens the window nor is cut to a guessed height.
+        QSizePolicy fill = views.todo->sizePolicy();
+        fill.setHorizontalPolicy(QSizePolicy::Ignored);
+        views.todo->setSizePolicy(fill);
         views.lines = new QLabel(notes);
         views.lines->setObjectName(QStringLiteral("lines-") + name);
         views.lines->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -418,7 +426,8 @@ void SettingsWindow::makeCapabilityRows(const std::function<void(QWidget*, Qt::A
         under->addWidget(views.todo);
         under->addWidget(views.lines);
         views.notes = notes;
-        append(notes, Qt::AlignLeft);
+        // Not aligned: an aligned item is measured at the column's width but laid out at its own.
+        append(notes, {});
         capabilityRows.insert(row.capability, views);
     }
 }
@@ -436,9 +445,17 @@ void SettingsWindow::updateCapabilities()
             row->mark->setSymbol(QStringLiteral("checkmark.circle.fill"), SystemColors::green());
             row->mark->setAccessibleName(QStringLiteral("使える"));
             break;
+        case CapabilityState::xwaylandOnly:
+            row->mark->setSymbol(QStringLiteral("checkmark.circle.fill"), SystemColors::orange());
+            row->mark->setAccessibleName(tr("Xwayland のアプリでだけ使える"));
+            break;
         case CapabilityState::needsPermission:
             row->mark->setSymbol(QStringLiteral("exclamationmark.circle.fill"), SystemColors::orange());
             row->mark->setAccessibleName(QStringLiteral("許可が要る"));
+            break;
+        case CapabilityState::taken:
+            row->mark->setSymbol(QStringLiteral("exclamationmark.triangle.fill"), SystemColors::orange());
+            row->mark->setAccessibleName(tr("ほかのプログラムが使っている"));
             break;
         case CapabilityState::unavailable:
             row->mark->setSymbol(QStringLiteral("exclamationmark.triangle.fill"), SystemColors::orange());

@@ -69,9 +69,10 @@ public:
     // opens the tray's menu here instead, until a tray appears. Once; the menu
     // stays the caller's.
     void offerMenu(QMenu* menu);
-    // The note's text, naming the key that opens the panel, or where this
-    // desktop has the user bind one when the program cannot.
-    static QString noTrayNote(bool hotKeysWork);
+    // The note's text, naming the key that opens the panel, saying that another
+    // program holds it, or where this desktop has the user bind one when the
+    // program cannot.
+    static QString noTrayNote(const CapabilityStatus& hotKeys, const Capabilities::Bindings& bindings);
     // A note at the top naming what does not work on this desktop; once.
     void offerCapabilityNote(const QList<CapabilityStatus>& statuses);
     static QString capabilityNote(const QList<CapabilityStatus>& statuses);

@@ -1,8 +1,9 @@
 #include "settings/StatusReport.h"
 
-#include "keys/Shortcuts.h"
+#include "platform/KGlobalAccelKeys.h"
 #include "settings/PasteboardAccess.h"
 
+#include <QDBusConnection>
 #include <QSaveFile>
 
 namespace StatusReport {
@@ -13,20 +14,29 @@ QByteArray text(bool trusted, const QString& pasteboardState, const QList<Capabi
         + pasteboardState.toUtf8() + '\n' + Capabilities::report(capabilities);
 }
 
-QList<CapabilityStatus> capabilities(const SessionFacts& facts)
+DesktopCapabilities capabilities(const SessionFacts& facts, Capabilities::Bindings& bindings)
 {
-    const Capabilities::Bindings bindings{Shortcuts::combo(Shortcuts::actions().at(0).id),
-        Shortcuts::combo(Shortcuts::stackAction().id)};
-    return Capabilities::assess(facts, bindings);
+    bindings = Capabilities::Bindings::current();
+    if (DesktopCapabilities::choose(facts)[Capability::hotKeys].mechanism == Mechanism::kglobalaccel) {
+        const QDBusConnection bus = QDBusConnection::sessionBus();
+        const auto held = [&bus](const std::optional<KeyCombo>& combo) {
+            return combo && KGlobalAccelKeys::heldElsewhere(bus, combo->code, combo->mods);
+        };
+        bindings.openTaken = held(bindings.open);
+        bindings.sequentialTaken = held(bindings.sequential);
+    }
+    LiveFacts live;
+    live.hotKeysTaken = bindings.openTaken || bindings.sequentialTaken;
+    return DesktopCapabilities::choose(facts, live);
 }
 
 std::optional<QString> write(const QString& path)
 {
-    const QList<CapabilityStatus> statuses = capabilities(SessionFacts::probe());
-    // Typing into other applications is what the accessibility permission stands for.
-    const bool trusted = statuses.at(int(Capability::pasteKeystroke)).state == CapabilityState::working;
+    Capabilities::Bindings bindings;
+    const DesktopCapabilities chosen = capabilities(SessionFacts::probe(), bindings);
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(text(trusted, PasteboardAccess::state(), statuses)) >= 0
+    if (file.open(QIODevice::WriteOnly)
+        && file.write(text(chosen.canType(), PasteboardAccess::state(), Capabilities::assess(chosen, bindings))) >= 0
         && file.commit())
         return std::nullopt;
     return file.errorString();

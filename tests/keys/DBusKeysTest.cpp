@@ -4,12 +4,15 @@
 #include "platform/KGlobalAccelKeys.h"
 #include "platform/PortalGlobalKeys.h"
 #include "support/PrivateBus.h"
+#include "support/TempFolder.h"
 
 #include <QDBusArgument>
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -49,6 +52,8 @@ public slots:
         unregistered.append(component + u'/' + action);
         return true;
     }
+    // Free, or held by the asking component itself; `taken` are held by others.
+    bool isGlobalShortcutAvailable(int key, const QString&) { return !taken.contains(key); }
     QDBusObjectPath getComponent(const QString& component)
     {
         return QDBusObjectPath(u"/component/"_s + QString(component).replace(u'.', u'_'));
@@ -116,6 +121,34 @@ TEST_F(KGlobalAccelTest, keysAnotherProgramHoldsAreRefusedAndTheOtherActionStill
     fake.taken = {ctrlAltV};
     EXPECT_EQ(keys.add(codeV, ctrlAlt, 1), std::nullopt);
     EXPECT_TRUE(keys.add(codeC, ctrlAlt, 2));
+}
+
+// "--status" in a Plasma session asks the service, without registering anything,
+// whether another component holds the keys the user chose.
+TEST_F(KGlobalAccelTest, theStatusReportSaysWhenAnotherComponentHoldsTheKey)
+{
+    const auto status = [&] {
+        TempFolder folder;
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY", "XDG_CONFIG_HOME"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(u"XDG_CONFIG_HOME"_s, folder.path());
+        environment.insert(u"XDG_SESSION_TYPE"_s, u"wayland"_s);
+        environment.insert(u"XDG_CURRENT_DESKTOP"_s, u"KDE"_s);
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
+        run.setProcessEnvironment(environment);
+        run.start(QStringLiteral(HANEPO_CLIP), {u"--status"_s, folder.file(u"status"_s)});
+        EXPECT_TRUE(run.waitForFinished(30000));
+        QFile file(folder.file(u"status"_s));
+        const QByteArrayList lines = file.open(QIODevice::ReadOnly) ? file.readAll().split('\n') : QByteArrayList();
+        const auto keys = std::find_if(lines.cbegin(), lines.cend(), [](const QByteArray& line) { return line.startsWith("hot-keys="); });
+        return keys == lines.cend() ? QByteArray() : *keys;
+    };
+    EXPECT_EQ(status(), "hot-keys=working");
+    fake.taken = {ctrlAltV};
+    EXPECT_EQ(status(), "hot-keys=taken");
+    EXPECT_TRUE(fake.set.isEmpty()) << "nothing is registered to find out";
 }
 
 }  // namespace

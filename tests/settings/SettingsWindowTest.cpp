@@ -8,6 +8,7 @@
 #include "support/Wait.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -118,9 +119,11 @@ TEST_F(SettingsTest, WithoutATrayTheWindowSaysSoAndHoldsTheTrayMenu)
     window.offerMenu(&menu);  // said once
     EXPECT_EQ(window.findChildren<QWidget*>(u"menuNote"_s).size(), 1);
     EXPECT_EQ(contentColumn()->itemAt(0)->widget(), window.findChild<QWidget*>(u"menuNote"_s));
-    EXPECT_TRUE(SettingsWindow::noTrayNote(true).contains(u"Ctrl+Alt+V"_s));
+    const CapabilityStatus keys{Capability::hotKeys, CapabilityState::working, u"X11"_s, {}, {}};
+    EXPECT_TRUE(SettingsWindow::noTrayNote(keys, Capabilities::Bindings::current()).contains(u"Ctrl+Alt+V"_s));
     // Where the program cannot take keys, it does not promise one.
-    EXPECT_FALSE(SettingsWindow::noTrayNote(false).contains(u"Ctrl+Alt+V"_s));
+    const CapabilityStatus byHand{Capability::hotKeys, CapabilityState::unavailable, {}, u"…"_s, {}};
+    EXPECT_FALSE(SettingsWindow::noTrayNote(byHand, Capabilities::Bindings::current()).contains(u"Ctrl+Alt+V"_s));
     auto* button = control<QPushButton>(u"menu"_s);
     EXPECT_EQ(button->menu(), &menu);
     window.show();
@@ -396,7 +399,7 @@ TEST_F(SettingsTest, theDesktopSectionShowsWhatWorksAndWhatToDoAboutTheRest)
     sway.compositor = Compositor::sway;
     sway.globals = {"zwlr_data_control_manager_v1", "zwlr_foreign_toplevel_manager_v1", "zwp_virtual_keyboard_manager_v1"};
     sway.xDisplay = true;
-    QList<CapabilityStatus> statuses = Capabilities::assess(sway, {KeyCombo{9, 0x900, u"V"_s}, std::nullopt});
+    QList<CapabilityStatus> statuses = Capabilities::assess(DesktopCapabilities::choose(sway), {KeyCombo{9, 0x900, u"V"_s}, std::nullopt});
     window.capabilities = [&] { return statuses; };
     window.show();
 
@@ -424,6 +427,43 @@ TEST_F(SettingsTest, theDesktopSectionShowsWhatWorksAndWhatToDoAboutTheRest)
     ASSERT_TRUE(ask->isVisible());
     ask->click();
     EXPECT_EQ(asked, Capability::hotKeys);
+}
+
+}  // namespace
+
+namespace {
+
+// An explanation under a row of the desktop section is as tall as its text needs
+// at the width the window has, however long the text: in a window as narrow as its
+// controls make it, and in one a long line to copy makes wide.
+TEST_F(SettingsTest, theDesktopSectionsExplanationsAreNeverClipped)
+{
+    SessionFacts gnome;
+    gnome.session = Session::Kind::wayland;
+    gnome.compositor = Compositor::mutter;
+    gnome.xDisplay = true;
+    gnome.xtest = true;
+    QList<CapabilityStatus> statuses = Capabilities::assess(DesktopCapabilities::choose(gnome), Capabilities::Bindings::current());
+    window.capabilities = [&] { return statuses; };
+    window.show();
+    // As the program opens it on such a desktop: with the note naming what does not work.
+    window.offerCapabilityNote(statuses);
+    int narrow = 0;
+    for (const bool wide : {false, true}) {
+        SCOPED_TRACE(wide ? "wide" : "narrow");
+        if (wide) {
+            statuses[int(Capability::hotKeys)].lines = u"hanepo-clip --toggle"_s.repeated(4);
+            window.refresh();
+        }
+        auto* todo = control<QLabel>(u"todo-sequential-paste"_s);
+        ASSERT_TRUE(waitUntil([&] { return todo->isVisible() && (!wide || todo->width() > narrow + 200); })) << todo->width();
+        narrow = todo->width();
+        for (const CapabilityStatus& status : statuses) {
+            const auto* todo = control<QLabel>(u"todo-"_s + QString::fromLatin1(Capabilities::key(status.capability)));
+            ASSERT_EQ(todo->isVisible(), !status.todo.isEmpty());
+            EXPECT_GE(todo->height(), todo->heightForWidth(todo->width())) << todo->objectName().toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -15,8 +15,10 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
+
 
 #include <gtest/gtest.h>
 
@@ -139,6 +141,61 @@ TEST(SettingsX11, aDisplayWithoutXtestIsNotTrusted)
     server.waitForFinished(10000);
     EXPECT_EQ(text, "accessibility=false\npasteboard=常に許可\nrecording=working\nfront-app=working\n"
                     "paste-keystroke=unavailable\nhot-keys=working\nsequential-paste=unavailable\npanel=working\n");
+}
+
+// GNOME gives no data-control: the clipboard, the front window and the keystroke go
+// through Xwayland, whose XTEST types into Xwayland applications. The report says
+// exactly that, as the settings window does, rather than that nothing can be typed.
+TEST(SettingsX11, underGnomeTheXwaylandKeystrokeIsReportedAsReachingXwaylandApplications)
+{
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    const QByteArray type = qgetenv("XDG_SESSION_TYPE");
+    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+    qunsetenv("WAYLAND_DISPLAY");
+    qputenv("XDG_SESSION_TYPE", "wayland");
+    qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
+    const QByteArray text = report();
+    qputenv("WAYLAND_DISPLAY", wayland);
+    qputenv("XDG_SESSION_TYPE", type);
+    qputenv("XDG_CURRENT_DESKTOP", desktop);
+    EXPECT_EQ(text, "accessibility=true\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\n"
+                    "paste-keystroke=xwayland-only\nhot-keys=unavailable\nsequential-paste=xwayland-only\npanel=working\n");
+}
+
+}  // namespace
+
+namespace {
+
+// With the fonts of a real display, the long explanations of KWin and GNOME
+// (sequential paste, the keystroke, the keys to bind by hand) are shown whole.
+TEST(SettingsX11, theDesktopSectionsExplanationsAreShownWhole)
+{
+    PrefsFile prefs;
+    ConfigHome home;
+    MemoryWorkspace workspace;
+    for (const Compositor compositor : {Compositor::kwin, Compositor::mutter}) {
+        SessionFacts facts;
+        facts.session = Session::Kind::wayland;
+        facts.compositor = compositor;
+        facts.xDisplay = true;
+        facts.xtest = true;
+        facts.kglobalaccel = true;
+        if (compositor == Compositor::kwin)
+            facts.globals = {"zwlr_data_control_manager_v1"};
+        const QList<CapabilityStatus> statuses
+            = Capabilities::assess(DesktopCapabilities::choose(facts), Capabilities::Bindings::current());
+        SettingsWindow window(workspace);
+        window.capabilities = [&] { return statuses; };
+        window.show();
+        // As the program opens it on such a desktop: with the note naming what does not work.
+        window.offerCapabilityNote(statuses);
+        ASSERT_TRUE(waitUntil([&] { return window.isVisible(); }));
+        for (const CapabilityStatus& status : statuses) {
+            const auto* todo = window.findChild<QLabel*>(u"todo-"_s + QString::fromLatin1(Capabilities::key(status.capability)));
+            ASSERT_EQ(todo->isVisible(), !status.todo.isEmpty());
+            EXPECT_GE(todo->height(), todo->heightForWidth(todo->width())) << todo->objectName().toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,134 @@
+#include "platform/DesktopCapabilities.h"
+
+namespace {
+
+using State = CapabilityState;
+
+CapabilityChoice choice(Capability capability, State state, Mechanism mechanism)
+{
+    return {capability, state, mechanism};
+}
+
+CapabilityChoice none(Capability capability)
+{
+    return {capability, State::unavailable, Mechanism::none};
+}
+
+// The clipboard: the X11 one, data-control, or Xwayland's, which GNOME hands
+// Wayland copies to and other compositors only their Xwayland applications' ones.
+CapabilityChoice recording(const SessionFacts& facts)
+{
+    if (facts.session == Session::Kind::x11)
+        return facts.xDisplay ? choice(Capability::recording, State::working, Mechanism::x11) : none(Capability::recording);
+    if (facts.dataControl())
+        return choice(Capability::recording, State::working, Mechanism::dataControl);
+    if (!facts.xDisplay)
+        return none(Capability::recording);
+    return choice(Capability::recording, facts.compositor == Compositor::mutter ? State::working : State::xwaylandOnly,
+        Mechanism::xwayland);
+}
+
+// The front application: the Wayland window list goes with the Wayland clipboard;
+// without it the X11 one serves, which under Wayland knows Xwayland windows only.
+CapabilityChoice frontApp(const SessionFacts& facts, bool waylandClipboard)
+{
+    if (facts.session == Session::Kind::x11)
+        return facts.xDisplay ? choice(Capability::frontApp, State::working, Mechanism::x11) : none(Capability::frontApp);
+    if (waylandClipboard && facts.offers("zwlr_foreign_toplevel_manager_v1"))
+        return choice(Capability::frontApp, State::working, Mechanism::foreignToplevel);
+    return facts.xDisplay ? choice(Capability::frontApp, State::xwaylandOnly, Mechanism::xwayland) : none(Capability::frontApp);
+}
+
+// The paste keystroke goes with the clipboard: a virtual keyboard beside the Wayland
+// one, XTEST beside an X11 one, which under Wayland reaches Xwayland windows only.
+CapabilityChoice pasteKeystroke(const SessionFacts& facts, bool waylandClipboard)
+{
+    if (waylandClipboard) {
+        return facts.offers("zwp_virtual_keyboard_manager_v1")
+            ? choice(Capability::pasteKeystroke, State::working, Mechanism::virtualKeyboard)
+            : none(Capability::pasteKeystroke);
+    }
+    if (!facts.xDisplay || !facts.xtest)
+        return none(Capability::pasteKeystroke);
+    return choice(Capability::pasteKeystroke,
+        facts.session == Session::Kind::x11 ? State::working : State::xwaylandOnly, Mechanism::xtest);
+}
+
+// X11 grabs in an X11 session. In a Wayland one a grab fires only while an Xwayland
+// window has the keyboard, so there it is KDE's service or the portal, or the user
+// binds the keys in the desktop.
+CapabilityChoice hotKeys(const SessionFacts& facts, const LiveFacts& live)
+{
+    CapabilityChoice keys = none(Capability::hotKeys);
+    if (facts.session == Session::Kind::x11) {
+        if (facts.xDisplay)
+            keys = choice(Capability::hotKeys, State::working, Mechanism::x11);
+    } else if (facts.compositor == Compositor::kwin && facts.kglobalaccel) {
+        keys = choice(Capability::hotKeys, State::working, Mechanism::kglobalaccel);
+    } else if (facts.shortcutsPortal) {
+        keys = choice(Capability::hotKeys, live.hotKeysGranted ? State::working : State::needsPermission,
+            Mechanism::shortcutsPortal);
+    }
+    if (keys.state == State::working && live.hotKeysTaken)
+        keys.state = State::taken;
+    return keys;
+}
+
+// The next clip is handed out as the paste key is pressed (an X11 grab, which under
+// Wayland sees the keys of Xwayland windows only) or as the Wayland clipboard is read;
+// it needs both the copies and the keystroke.
+CapabilityChoice sequentialPaste(const CapabilityChoice& recording, const CapabilityChoice& typing, Session::Kind session)
+{
+    if (!recording.serves() || !typing.serves())
+        return none(Capability::sequentialPaste);
+    const Mechanism mechanism = recording.mechanism == Mechanism::dataControl ? Mechanism::dataControl
+        : session == Session::Kind::x11                                     ? Mechanism::x11
+                                                                            : Mechanism::xwayland;
+    const bool both = recording.state == State::working && typing.state == State::working;
+    return choice(Capability::sequentialPaste, both ? State::working : State::xwaylandOnly, mechanism);
+}
+
+// The program's windows are X11 ones everywhere; sway centres a managed one, so
+// there it is placed through sway's control socket.
+CapabilityChoice panel(const SessionFacts& facts)
+{
+    if (!facts.xDisplay)
+        return none(Capability::panel);
+    if (facts.session == Session::Kind::x11)
+        return choice(Capability::panel, State::working, Mechanism::x11);
+    return choice(Capability::panel, State::working, facts.swayControl ? Mechanism::swayControl : Mechanism::xwayland);
+}
+
+}  // namespace
+
+DesktopCapabilities::DesktopCapabilities()
+{
+    for (const Capability capability : {Capability::recording, Capability::frontApp, Capability::pasteKeystroke,
+             Capability::hotKeys, Capability::sequentialPaste, Capability::panel})
+        choices_ << none(capability);
+}
+
+DesktopCapabilities DesktopCapabilities::choose(const SessionFacts& facts, const LiveFacts& live)
+{
+    DesktopCapabilities chosen;
+    chosen.facts_ = facts;
+    chosen.live_ = live;
+    QList<CapabilityChoice>& choices = chosen.choices_;
+    choices[int(Capability::recording)] = recording(facts);
+    const bool waylandClipboard = choices[int(Capability::recording)].mechanism == Mechanism::dataControl;
+    choices[int(Capability::frontApp)] = frontApp(facts, waylandClipboard);
+    choices[int(Capability::pasteKeystroke)] = pasteKeystroke(facts, waylandClipboard);
+    choices[int(Capability::hotKeys)] = hotKeys(facts, live);
+    choices[int(Capability::panel)] = panel(facts);
+    // What goes through the program's own Wayland connection stops with it.
+    if (live.waylandLost) {
+        for (CapabilityChoice& choice : choices) {
+            if (choice.mechanism == Mechanism::dataControl || choice.mechanism == Mechanism::foreignToplevel
+                || choice.mechanism == Mechanism::virtualKeyboard)
+                choice.state = State::unavailable;
+        }
+    }
+    choices[int(Capability::sequentialPaste)] = sequentialPaste(choices[int(Capability::recording)],
+        choices[int(Capability::pasteKeystroke)], facts.session);
+    return chosen;
+}
