@@ -8,6 +8,7 @@
 #include "panel/Chip.h"
 #include "panel/HoverButton.h"
 #include "panel/KeyPanel.h"
+#include "panel/PanelAccessible.h"
 #include "panel/PanelLayout.h"
 #include "panel/RoundedBox.h"
 #include "panel/SearchField.h"
@@ -16,12 +17,15 @@
 #include "platform/KeyboardFocus.h"
 #include "store/Prefs.h"
 
+#include <QAccessible>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 void Strip::build()
 {
+    PanelAccessible::install();
     Views& v = views_;
     v.panel = panel.get();
     v.content = new RoundedBox(14, 1, panel.get());
@@ -32,11 +36,14 @@ void Strip::build()
     v.magnifier = new SymbolView(QStringLiteral("magnifyingglass"), 13, v.bar);
     v.magnifier->setAccessibleName(QStringLiteral("検索"));
     v.search = new SearchField(v.bar);
+    v.search->setAccessibleName(QCoreApplication::translate("Strip", "検索"));
     v.search->setGeometry(32, 6, 200, 22);
     QObject::connect(v.search, &QLineEdit::textEdited, v.search, [this] { searchChanged(); });
     v.search->onFocusChange = [this] { applyColors(); };
 
     v.chips = new QWidget(v.content);
+    v.chips->setObjectName(QStringLiteral("chips"));
+    v.chips->setAccessibleName(QCoreApplication::translate("Strip", "ピンボード"));
     auto* chipRow = new QHBoxLayout(v.chips);
     chipRow->setContentsMargins(0, 0, 0, 0);
     chipRow->setSpacing(6);
@@ -50,6 +57,7 @@ void Strip::build()
     v.gear->block = [this] { openSettings(); };
 
     v.scroll = new CardScroll(v.content);
+    v.scroll->row()->setAccessibleName(QCoreApplication::translate("Strip", "クリップ"));
 
     v.empty = new QWidget(v.content);
     auto* emptyColumn = new QVBoxLayout(v.empty);
@@ -198,6 +206,14 @@ void Strip::updateSelection()
 {
     for (qsizetype i = 0; i < shown; ++i)
         pool.at(i)->setSelected(i == state.sel());
-    if (state.sel() < shown)
-        views_.scroll->reveal(pool.at(state.sel())->geometry().adjusted(-20, 0, 20, 0));
+    if (state.sel() >= shown)
+        return;
+    Card* card = pool.at(state.sel());
+    views_.scroll->reveal(card->geometry().adjusted(-20, 0, 20, 0));
+    // The keyboard stays in the search field while the selection moves: a
+    // screen reader is pointed at the card as at the active item of a list.
+    if (QAccessible::isActive() && panel->isVisible()) {
+        QAccessibleEvent event(card, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
 }
