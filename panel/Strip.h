@@ -121,6 +121,8 @@ private:
     void clearSearch() override;
     void focusSearch() override;
     void updateSelection() override;
+    void showContextMenu() override;
+    bool controlFocused() const override;
 
     void build();
     // Makes the panel the active window with the search field focused.

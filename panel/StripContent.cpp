@@ -157,9 +157,13 @@ void Strip::rebuildChips()
         }
         delete item;
     }
-    const auto add = [bar](QWidget* widget) {
+    // Tab goes from the search field through the chips to the settings button.
+    QWidget* previous = views_.search;
+    const auto add = [bar, &previous](QWidget* widget) {
         bar->addWidget(widget);
         widget->show();
+        QWidget::setTabOrder(previous, widget);
+        previous = widget;
     };
     add(new Chip(QStringLiteral("履歴"), QStringLiteral("clock"), std::nullopt, !state.board(),
         [this] { switchBoard(std::nullopt); }, views_.chips));
@@ -172,6 +176,7 @@ void Strip::rebuildChips()
     auto* plus = new HoverButton(QStringLiteral("plus"), QStringLiteral("ピンボードを作る"), views_.chips);
     plus->block = [this] { newBoard(std::nullopt); };
     add(plus);
+    QWidget::setTabOrder(plus, views_.gear);
     bar->addStretch();
 }
 
