@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // Runs xdotool, the stand-in for the user's keyboard and mouse.
@@ -59,7 +61,7 @@ void typeIntoPrompt(const QString& name, QDeadlineTimer deadline = QDeadlineTime
     });
 }
 
-// The menu popped up last, once it is on the screen.
+// The menu on the screen, once there is one; none while there are several.
 QMenu* shownMenu()
 {
     QMenu* menu = nullptr;
@@ -67,7 +69,11 @@ QMenu* shownMenu()
         menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         return menu && menu->isVisible();
     });
-    return menu;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto menus = std::count_if(windows.cbegin(), windows.cend(), [](const QWidget* window) {
+        return qobject_cast<const QMenu*>(window) && window->isVisible();
+    });
+    return menus == 1 ? menu : nullptr;
 }
 
 // The process that made the window, as the window says.
