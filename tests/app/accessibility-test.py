@@ -136,8 +136,11 @@ def main():
 
 
 def panel(cards):
-    search = first(application(), "text", "検索")
-    check(search is not None and "focused" in states(search), "the focused search field is named 検索")
+    # The keys below go where the keyboard is: wait until the panel has it.
+    def search_focused():
+        search = first(application(), "text", "検索")
+        return search is not None and "focused" in states(search)
+    check(wait_until(search_focused), "the focused search field is named 検索")
 
     items = [child for child in cards if child is not None]
     expected = [
