@@ -69,6 +69,14 @@ void Card::setSelected(bool selected)
     update();
 }
 
+void Card::setFocusShown(bool shown)
+{
+    if (shown == focusShown)
+        return;
+    focusShown = shown;
+    update();
+}
+
 QRect Card::bodyRect() const
 {
     return QRect(12, 32, width() - 24, height() - 60);

@@ -33,7 +33,8 @@ public:
         // selected card; beeps when there is neither.
         virtual void showContextMenu() = 0;
         // Whether one of the panel's buttons or chips has the keyboard, which
-        // then takes Return, Space and the arrows itself.
+        // then takes Return, Space and the arrows itself (the search field and
+        // the row of cards leave them to the key table).
         virtual bool controlFocused() const = 0;
     };
 

@@ -129,6 +129,8 @@ private:
     void takeKeyboard();
     void fillCards();
     void rebuildChips();
+    // Shows on the selected card whether the row of cards has the keyboard.
+    void showListFocus();
     void switchBoard(const std::optional<QUuid>& board);
     void searchChanged();
     void resignKey();

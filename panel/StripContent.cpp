@@ -18,7 +18,7 @@
 #include "store/Prefs.h"
 
 #include <QAccessible>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -58,6 +58,11 @@ void Strip::build()
 
     v.scroll = new CardScroll(v.content);
     v.scroll->row()->setAccessibleName(QCoreApplication::translate("Strip", "クリップ"));
+    QWidget::setTabOrder(v.search, v.scroll);
+    QObject::connect(qApp, &QApplication::focusChanged, v.scroll, [this](QWidget* old, QWidget* now) {
+        if (old == views_.scroll || now == views_.scroll)
+            showListFocus();
+    });
 
     v.empty = new QWidget(v.content);
     auto* emptyColumn = new QVBoxLayout(v.empty);
@@ -133,6 +138,7 @@ void Strip::fillCards()
         Card* card = pool.at(i);
         card->setClip(clip, store.imageURL(clip), i < 9 ? std::optional<int>(int(i) + 1) : std::nullopt,
             state.boardColor(clip.board), now);
+        card->setFocusShown(views_.scroll->hasFocus());
         card->setVisible(true);
     }
     for (qsizetype i = items.size(); i < shown; ++i)
@@ -157,8 +163,8 @@ void Strip::rebuildChips()
         }
         delete item;
     }
-    // Tab goes from the search field through the chips to the settings button.
-    QWidget* previous = views_.search;
+    // Tab goes from the search field and the cards through the chips to the settings button.
+    QWidget* previous = views_.scroll;
     const auto add = [bar, &previous](QWidget* widget) {
         bar->addWidget(widget);
         widget->show();
@@ -205,6 +211,18 @@ void Strip::applyColors()
     QColor thumb = Appearance::color(*v.scroll, Palette::sub());
     thumb.setAlphaF(0.5);
     v.scroll->setThumbColor(thumb);
+}
+
+void Strip::showListFocus()
+{
+    const bool focused = views_.scroll->hasFocus();
+    for (qsizetype i = 0; i < shown; ++i)
+        pool.at(i)->setFocusShown(focused);
+    // The reader goes on to the selected card, as the arrows will move it.
+    if (focused && state.sel() < shown && QAccessible::isActive()) {
+        QAccessibleEvent event(pool.at(state.sel()), QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void Strip::updateSelection()

@@ -5,6 +5,7 @@
 #include "panel/Appearance.h"
 #include "panel/BlockItem.h"
 #include "panel/Card.h"
+#include "panel/CardScroll.h"
 #include "panel/Chip.h"
 #include "panel/ClipMenu.h"
 #include "panel/KeyPanel.h"
@@ -67,7 +68,7 @@ void Strip::showContextMenu()
 bool Strip::controlFocused() const
 {
     const QWidget* focus = panel->focusWidget();
-    return focus && focus != views_.search;
+    return focus && focus != views_.search && focus != views_.scroll;
 }
 
 void Strip::boardMenu(const Board& board, QPoint globalPos)

@@ -172,6 +172,12 @@ def panel(cards):
           "the second card's selection is announced: %s" % heard)
     check(wait_until(lambda: any(kind.startswith("focus") and source == second for kind, source, _ in heard)),
           "the reader's focus follows to the second card: %s" % heard)
+    # Tab to the row of cards lands the reader on the selected card.
+    del heard[:]
+    subprocess.run(["xdotool", "key", "Tab"], check=True)
+    check(wait_until(lambda: any(kind.startswith("focus") and source == second for kind, source, _ in heard)),
+          "Tab to the cards puts the reader on the selected card: %s" % heard)
+    subprocess.run(["xdotool", "key", "ctrl+f"], check=True)
     pyatspi.Registry.deregisterEventListener(listen, "object:state-changed:selected", "focus:")
 
 

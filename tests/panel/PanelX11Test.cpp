@@ -5,6 +5,7 @@
 #include "PanelFixture.h"
 #include "support/Wait.h"
 
+#include "panel/CardScroll.h"
 #include "panel/Chip.h"
 #include "panel/HoverButton.h"
 #include "panel/KeyPanel.h"
@@ -317,11 +318,12 @@ TEST_F(PanelX11Test, TheKeyboardAlonePinsAClipToANewPinboardAndNamesIt)
     EXPECT_TRUE(strip.isVisible());
 }
 
-// Tab leaves the search field for the chips, the new-pinboard button and the
-// settings button; the Menu key on a chip opens that pinboard's menu.
+// Tab leaves the search field for the cards, the chips, the new-pinboard button
+// and the settings button; the arrows work on the cards there, and the Menu key
+// on a chip opens that pinboard's menu.
 TEST_F(PanelX11Test, TabReachesTheChipsWhoseMenusRenameAndDeleteFromTheKeyboard)
 {
-    fixture.addTexts(1);
+    fixture.addTexts(2);
     fixture.store->addBoard(QStringLiteral("Work"));
     open();
     const auto focusedName = [&] {
@@ -330,17 +332,26 @@ TEST_F(PanelX11Test, TabReachesTheChipsWhoseMenusRenameAndDeleteFromTheKeyboard)
             return chip->title();
         if (const auto* button = dynamic_cast<const HoverButton*>(focus))
             return button->accessibleName();
+        if (focus == strip.views().scroll)
+            return QStringLiteral("cards");
         return focus == strip.views().search ? QStringLiteral("search") : QStringLiteral("?");
     };
     QStringList stops;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         ASSERT_TRUE(keys({QStringLiteral("Tab")}));
         const QString before = stops.isEmpty() ? QStringLiteral("search") : stops.last();
         ASSERT_TRUE(waitUntil([&] { return focusedName() != before; })) << stops.join(u',').toStdString();
         stops.append(focusedName());
     }
-    EXPECT_EQ(stops, (QStringList{QStringLiteral("履歴"), QStringLiteral("Work"), QStringLiteral("ピンボードを作る"),
-                         QStringLiteral("設定"), QStringLiteral("search")}));
+    EXPECT_EQ(stops, (QStringList{QStringLiteral("cards"), QStringLiteral("履歴"), QStringLiteral("Work"),
+                         QStringLiteral("ピンボードを作る"), QStringLiteral("設定"), QStringLiteral("search")}));
+
+    // On the cards the arrows move the selection; on a chip they do not.
+    ASSERT_TRUE(keys({QStringLiteral("Tab"), QStringLiteral("Right")}));
+    ASSERT_TRUE(waitUntil([&] { return strip.sel() == 1; }));
+    ASSERT_TRUE(keys({QStringLiteral("Tab"), QStringLiteral("Left"), QStringLiteral("ctrl+f")}));
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == QStringLiteral("search"); }));
+    EXPECT_EQ(strip.sel(), 1);
 
     // Back to the pinboard's chip: its menu renames it, then deletes it.
     ASSERT_TRUE(keys({QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab")}));
@@ -354,7 +365,7 @@ TEST_F(PanelX11Test, TabReachesTheChipsWhoseMenusRenameAndDeleteFromTheKeyboard)
     ASSERT_TRUE(waitUntil([&] { return fixture.store->boards().first().name == QStringLiteral("Desk"); }, 30000));
 
     ASSERT_TRUE(waitUntil([&] { return strip.hasKeyboard(); }));
-    ASSERT_TRUE(keys({QStringLiteral("Tab"), QStringLiteral("Tab")}));
+    ASSERT_TRUE(keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab")}));
     ASSERT_TRUE(waitUntil([&] { return focusedName() == QStringLiteral("Desk"); }));
     ASSERT_TRUE(keys({QStringLiteral("Menu")}));
     ASSERT_NE(shownMenu(), nullptr);
@@ -363,7 +374,7 @@ TEST_F(PanelX11Test, TabReachesTheChipsWhoseMenusRenameAndDeleteFromTheKeyboard)
 
     // The new-pinboard button takes Return.
     ASSERT_TRUE(waitUntil([&] { return strip.hasKeyboard(); }));
-    ASSERT_TRUE(keys({QStringLiteral("ctrl+f"), QStringLiteral("Tab"), QStringLiteral("Tab")}));
+    ASSERT_TRUE(keys({QStringLiteral("ctrl+f"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab")}));
     ASSERT_TRUE(waitUntil([&] { return focusedName() == QStringLiteral("ピンボードを作る"); }));
     typeIntoPrompt(QStringLiteral("Home"));
     ASSERT_TRUE(keys({QStringLiteral("Return")}));
