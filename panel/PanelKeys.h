@@ -30,7 +30,7 @@ public:
         // Shows the selection moved and scrolls it into view.
         virtual void updateSelection() = 0;
         // Opens the menu of what has the keyboard: a pinboard's chip, else the
-        // selected card; beeps when there is neither.
+        // selected card; beeps when there is neither or a button has the keyboard.
         virtual void showContextMenu() = 0;
         // Whether one of the panel's buttons or chips has the keyboard, which
         // then takes Return, Space and the arrows itself (the search field and

@@ -51,6 +51,10 @@ void Strip::showContextMenu()
             return;
         }
         chip->onMenu(chip->mapToGlobal(QPoint(0, chip->height())));
+    } else if (controlFocused()) {
+        // The panel's buttons have no menu.
+        beep();
+        return;
     } else {
         if (!state.selected() || state.sel() >= shown) {
             beep();
