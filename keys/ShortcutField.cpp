@@ -10,6 +10,8 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 ShortcutField::ShortcutField(quint32 actionID, QWidget* parent) : QPushButton(parent), actionID_(actionID)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -35,12 +37,24 @@ void ShortcutField::refresh()
         QPalette tinted = palette();
         tinted.setColor(QPalette::ButtonText, Palette::accent().resolve(Palette::isDark(tinted)));
         setPalette(tinted);
+        nameForScreenReaders();
         return;
     }
     setPalette(QPalette());
     const std::optional<KeyCombo> combination = Shortcuts::combo(actionID_);
     setText(combination ? combination->display() : QStringLiteral("なし"));
     setToolTip(QStringLiteral("押してからキーを押す（delete＝なし・esc＝やめる）"));
+    nameForScreenReaders();
+}
+
+void ShortcutField::nameForScreenReaders()
+{
+    const QList<ClipAction>& actions = Shortcuts::actions();
+    const auto action = std::find_if(actions.cbegin(), actions.cend(), [this](const ClipAction& each) {
+        return each.id == actionID_;
+    });
+    if (action != actions.cend())
+        setAccessibleName(tr("%1、%2").arg(action->name, text()));
 }
 
 void ShortcutField::toggle()

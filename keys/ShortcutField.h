@@ -39,6 +39,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The action's name and what the field shows, as a screen reader says them.
+    void nameForScreenReaders();
+
     const quint32 actionID_;
     bool recording_ = false;
 };

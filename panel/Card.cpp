@@ -6,6 +6,7 @@
 #include "platform/Representation.h"
 #include "platform/Workspace.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDrag>
 #include <QHash>
@@ -53,7 +54,6 @@ void Card::setClip(const Clip& clip, const std::optional<QString>& image, std::o
     // running off the screen in one line; pre-wrap keeps the clip's own breaks.
     setToolTip(face_.toolTip.isEmpty() ? QString()
                                        : QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>").arg(face_.toolTip.toHtmlEscaped()));
-    setAccessibleName(face_.title);
     update();
 }
 
@@ -62,6 +62,18 @@ void Card::setSelected(bool selected)
     if (selected == selected_)
         return;
     selected_ = selected;
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, selected ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
+        QAccessible::updateAccessibility(&event);
+    }
+    update();
+}
+
+void Card::setFocusShown(bool shown)
+{
+    if (shown == focusShown)
+        return;
+    focusShown = shown;
     update();
 }
 

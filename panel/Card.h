@@ -36,6 +36,8 @@ public:
     const std::optional<QColor>& boardColor() const { return boardColor_; }
     bool selected() const { return selected_; }
     void setSelected(bool selected);
+    // While the row of cards has the keyboard, the selected card shows it.
+    void setFocusShown(bool shown);
 
     // A left press, with its click count (2 for a double click).
     std::function<void(int)> onClick;
@@ -83,6 +85,7 @@ private:
     std::optional<QString> imagePath;
     std::optional<QColor> boardColor_;
     bool selected_ = false;
+    bool focusShown = false;
 
     // Made on the first paint after a change and kept until the next one.
     std::unique_ptr<QTextLayout> bodyLayout;

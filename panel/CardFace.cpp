@@ -2,6 +2,7 @@
 
 #include "store/Clock.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -93,5 +94,39 @@ CardFace CardFace::of(const Clip& clip, std::optional<int> number, double now)
         break;
     }
     }
+    face.describe(clip);
     return face;
+}
+
+void CardFace::describe(const Clip& clip)
+{
+    // A screen reader speaks the name whenever the card is reached: only its start.
+    constexpr qsizetype spokenLength = 80;
+    QString subject;
+    if (named) {
+        subject = title;
+    } else {
+        switch (clip.kind) {
+        case Kind::text: subject = clip.text.left(spokenLength).simplified(); break;
+        case Kind::link: subject = host.simplified(); break;
+        case Kind::image: subject = pixelSize; break;
+        case Kind::file: subject = more.isEmpty() ? text : text + QLatin1Char(' ') + more; break;
+        }
+    }
+    const QString app = clip.appName.value_or(QString());
+    if (subject.isEmpty() && app.isEmpty())
+        spoken = QCoreApplication::translate("CardFace", "%1、%2").arg(kindName, when);
+    else if (subject.isEmpty())
+        spoken = QCoreApplication::translate("CardFace", "%1、%2から、%3").arg(kindName, app, when);
+    else if (app.isEmpty())
+        spoken = QCoreApplication::translate("CardFace", "%1「%2」、%3").arg(kindName, subject, when);
+    else
+        spoken = QCoreApplication::translate("CardFace", "%1「%2」、%3から、%4").arg(kindName, subject, app, when);
+
+    switch (clip.kind) {
+    case Kind::text: details = clip.text.left(300); break;
+    case Kind::link: details = clip.text.toString().trimmed(); break;
+    case Kind::image: details = pixelSize; break;
+    case Kind::file: details = clip.files().join(QLatin1Char('\n')); break;
+    }
 }

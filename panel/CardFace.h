@@ -28,6 +28,13 @@ struct CardFace {
     QString filePath;  // file: the first file, or "/" when there is none
     QString more;      // file: "ほか 2" for three files
 
+    // What a screen reader says of the card: its kind, its title or the start
+    // of its content, the application it came from and its age.
+    QString spoken;
+    // The content in plain text for a screen reader: the start of a text, a
+    // link's whole address, a file clip's paths one per line, an image's size.
+    QString details;
+
     static CardFace of(const Clip& clip, std::optional<int> number, double now);
     static KindInfo kindInfo(Kind kind);
     // How long ago a time was, in Japanese: "今", "2分前", "1時間前", "6日前",
@@ -39,4 +46,7 @@ struct CardFace {
     static QString shownText(QString text);
     // The host of a link as written, or the whole text when it is not a URL with one.
     static QString linkHost(const QString& text);
+
+private:
+    void describe(const Clip& clip);
 };

@@ -33,7 +33,7 @@ void Card::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal borderWidth = selected_ ? 2 : 1;
+    const qreal borderWidth = !selected_ ? 1 : focusShown ? 3.5 : 2;
     const qreal inset = borderWidth / 2;
     painter.setPen(QPen(Appearance::color(*this, selected_ ? Palette::accent() : Palette::line()), borderWidth));
     painter.setBrush(Appearance::color(*this, selected_ ? Palette::accentWash() : Palette::surface()));

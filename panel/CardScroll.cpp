@@ -17,7 +17,9 @@ CardScroll::CardScroll(QWidget* parent) : QScrollArea(parent), overlay(new QScro
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab, when the panel's keys work on the cards; a click leaves
+    // the keyboard in the search field.
+    setFocusPolicy(Qt::TabFocus);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     setWidget(new QWidget);

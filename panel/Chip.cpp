@@ -4,6 +4,7 @@
 #include "platform/Fonts.h"
 #include "platform/Symbols.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -27,6 +28,8 @@ Chip::Chip(const QString& title, const QString& symbol, std::optional<QColor> co
     setFixedHeight(chipHeight);
     setMaximumWidth(maxWidth);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    // Reached with Tab; a click switches places and leaves the keyboard in the search field.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 QSize Chip::sizeHint() const
@@ -44,8 +47,8 @@ void Chip::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor fill = Appearance::color(*this, on_ ? Palette::ink() : Palette::surface());
-    const QColor border = Appearance::color(*this, on_ ? Palette::ink() : Palette::line());
-    painter.setPen(QPen(border, 1.5));
+    const QColor border = Appearance::color(*this, hasFocus() ? Palette::accent() : on_ ? Palette::ink() : Palette::line());
+    painter.setPen(QPen(border, hasFocus() ? 2.5 : 1.5));
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 15, 15);
 
@@ -75,4 +78,13 @@ void Chip::mousePressEvent(QMouseEvent* event)
         block();
     else if (event->button() == Qt::RightButton && onMenu)
         onMenu(event->globalPosition().toPoint());
+}
+
+void Chip::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && block)
+        block();
+    else
+        QWidget::keyPressEvent(event);
 }

@@ -31,6 +31,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // Space and Return press the chip that has the keyboard.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString title_;

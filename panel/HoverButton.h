@@ -15,6 +15,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Return presses the button too, as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString symbol_;

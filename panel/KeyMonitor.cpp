@@ -5,6 +5,7 @@
 #include "platform/KeyInput.h"
 
 #include <QCoreApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
@@ -23,6 +24,10 @@ KeyMonitor::~KeyMonitor()
 
 bool KeyMonitor::eventFilter(QObject* watched, QEvent* event)
 {
+    // The Menu key also comes as a menu request of its own, which would open the
+    // focused widget's menu beside the one the key table opens.
+    if (event->type() == QEvent::ContextMenu && watched == panel.windowHandle())
+        return static_cast<const QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
     // A key press reaches its window first and is then passed on to widgets;
     // looking at the window alone sees each press once.
     if (event->type() != QEvent::KeyPress || !watched->isWindowType())

@@ -1,6 +1,7 @@
 // Sees every key press the program receives while the panel is open, before any
 // window does: it logs each one and hands the panel's own keys to the key table,
-// except while an input method is composing in the search field.
+// except while an input method is composing in the search field. The menu
+// requests of the Menu key are left to the key table too.
 #pragma once
 
 #include <QObject>

@@ -12,6 +12,16 @@ bool PanelKeys::handleKey(quint32 code, quint64 flags)
     // Caps Lock, Fn and the keypad flag do not count.
     const quint64 mods = flags & combination;
     const bool commandHeld = mods & command;
+    const bool menuKey = (code == menu && !mods) || (code == f10 && mods == shift);
+
+    if (menuKey) {
+        host.showContextMenu();
+        return true;
+    }
+    // A focused button or chip keeps its own keys; closing and the Ctrl
+    // commands work wherever the keyboard is in the panel.
+    if (host.controlFocused() && !commandHeld && code != escape)
+        return false;
 
     if (code == returnKey || code == keypadEnter) {
         host.pasteSelected((mods & shift) ? PasteMode::plain() : PasteMode::normal());

@@ -29,6 +29,13 @@ public:
         virtual void reload() = 0;
         // Shows the selection moved and scrolls it into view.
         virtual void updateSelection() = 0;
+        // Opens the menu of what has the keyboard: a pinboard's chip, else the
+        // selected card; beeps when there is neither or a button has the keyboard.
+        virtual void showContextMenu() = 0;
+        // Whether one of the panel's buttons or chips has the keyboard, which
+        // then takes Return, Space and the arrows itself (the search field and
+        // the row of cards leave them to the key table).
+        virtual bool controlFocused() const = 0;
     };
 
     PanelKeys(StripState& state, Host& host) : state(state), host(host) {}

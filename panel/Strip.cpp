@@ -4,6 +4,7 @@
 
 #include "panel/Appearance.h"
 #include "panel/Card.h"
+#include "panel/CardScroll.h"
 #include "panel/KeyMonitor.h"
 #include "panel/KeyPanel.h"
 #include "panel/NamePrompt.h"
@@ -55,6 +56,7 @@ Strip::~Strip()
 {
     // Closing the window on its way out takes its keyboard; nothing is left to hide.
     keyboard->onLost = nullptr;
+    QObject::disconnect(qApp, &QApplication::focusChanged, views_.scroll, nullptr);
 }
 
 void Strip::show()

@@ -121,12 +121,16 @@ private:
     void clearSearch() override;
     void focusSearch() override;
     void updateSelection() override;
+    void showContextMenu() override;
+    bool controlFocused() const override;
 
     void build();
     // Makes the panel the active window with the search field focused.
     void takeKeyboard();
     void fillCards();
     void rebuildChips();
+    // Shows on the selected card whether the row of cards has the keyboard.
+    void showListFocus();
     void switchBoard(const std::optional<QUuid>& board);
     void searchChanged();
     void resignKey();

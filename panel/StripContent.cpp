@@ -8,6 +8,7 @@
 #include "panel/Chip.h"
 #include "panel/HoverButton.h"
 #include "panel/KeyPanel.h"
+#include "panel/PanelAccessible.h"
 #include "panel/PanelLayout.h"
 #include "panel/RoundedBox.h"
 #include "panel/SearchField.h"
@@ -16,12 +17,15 @@
 #include "platform/KeyboardFocus.h"
 #include "store/Prefs.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 void Strip::build()
 {
+    PanelAccessible::install();
     Views& v = views_;
     v.panel = panel.get();
     v.content = new RoundedBox(14, 1, panel.get());
@@ -32,11 +36,14 @@ void Strip::build()
     v.magnifier = new SymbolView(QStringLiteral("magnifyingglass"), 13, v.bar);
     v.magnifier->setAccessibleName(QStringLiteral("検索"));
     v.search = new SearchField(v.bar);
+    v.search->setAccessibleName(QCoreApplication::translate("Strip", "検索"));
     v.search->setGeometry(32, 6, 200, 22);
     QObject::connect(v.search, &QLineEdit::textEdited, v.search, [this] { searchChanged(); });
     v.search->onFocusChange = [this] { applyColors(); };
 
     v.chips = new QWidget(v.content);
+    v.chips->setObjectName(QStringLiteral("chips"));
+    v.chips->setAccessibleName(QCoreApplication::translate("Strip", "ピンボード"));
     auto* chipRow = new QHBoxLayout(v.chips);
     chipRow->setContentsMargins(0, 0, 0, 0);
     chipRow->setSpacing(6);
@@ -50,6 +57,12 @@ void Strip::build()
     v.gear->block = [this] { openSettings(); };
 
     v.scroll = new CardScroll(v.content);
+    v.scroll->row()->setAccessibleName(QCoreApplication::translate("Strip", "クリップ"));
+    QWidget::setTabOrder(v.search, v.scroll);
+    QObject::connect(qApp, &QApplication::focusChanged, v.scroll, [this](QWidget* old, QWidget* now) {
+        if (old == views_.scroll || now == views_.scroll)
+            showListFocus();
+    });
 
     v.empty = new QWidget(v.content);
     auto* emptyColumn = new QVBoxLayout(v.empty);
@@ -125,6 +138,7 @@ void Strip::fillCards()
         Card* card = pool.at(i);
         card->setClip(clip, store.imageURL(clip), i < 9 ? std::optional<int>(int(i) + 1) : std::nullopt,
             state.boardColor(clip.board), now);
+        card->setFocusShown(views_.scroll->hasFocus());
         card->setVisible(true);
     }
     for (qsizetype i = items.size(); i < shown; ++i)
@@ -149,9 +163,13 @@ void Strip::rebuildChips()
         }
         delete item;
     }
-    const auto add = [bar](QWidget* widget) {
+    // Tab goes from the search field and the cards through the chips to the settings button.
+    QWidget* previous = views_.scroll;
+    const auto add = [bar, &previous](QWidget* widget) {
         bar->addWidget(widget);
         widget->show();
+        QWidget::setTabOrder(previous, widget);
+        previous = widget;
     };
     add(new Chip(QStringLiteral("履歴"), QStringLiteral("clock"), std::nullopt, !state.board(),
         [this] { switchBoard(std::nullopt); }, views_.chips));
@@ -164,6 +182,7 @@ void Strip::rebuildChips()
     auto* plus = new HoverButton(QStringLiteral("plus"), QStringLiteral("ピンボードを作る"), views_.chips);
     plus->block = [this] { newBoard(std::nullopt); };
     add(plus);
+    QWidget::setTabOrder(plus, views_.gear);
     bar->addStretch();
 }
 
@@ -194,10 +213,30 @@ void Strip::applyColors()
     v.scroll->setThumbColor(thumb);
 }
 
+void Strip::showListFocus()
+{
+    const bool focused = views_.scroll->hasFocus();
+    for (qsizetype i = 0; i < shown; ++i)
+        pool.at(i)->setFocusShown(focused);
+    // The reader goes on to the selected card, as the arrows will move it.
+    if (focused && state.sel() < shown && QAccessible::isActive()) {
+        QAccessibleEvent event(pool.at(state.sel()), QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 void Strip::updateSelection()
 {
     for (qsizetype i = 0; i < shown; ++i)
         pool.at(i)->setSelected(i == state.sel());
-    if (state.sel() < shown)
-        views_.scroll->reveal(pool.at(state.sel())->geometry().adjusted(-20, 0, 20, 0));
+    if (state.sel() >= shown)
+        return;
+    Card* card = pool.at(state.sel());
+    views_.scroll->reveal(card->geometry().adjusted(-20, 0, 20, 0));
+    // The keyboard stays in the search field while the selection moves: a
+    // screen reader is pointed at the card as at the active item of a list.
+    if (QAccessible::isActive() && panel->isVisible()) {
+        QAccessibleEvent event(card, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
 }

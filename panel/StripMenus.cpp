@@ -4,8 +4,12 @@
 
 #include "panel/Appearance.h"
 #include "panel/BlockItem.h"
+#include "panel/Card.h"
+#include "panel/CardScroll.h"
+#include "panel/Chip.h"
 #include "panel/ClipMenu.h"
 #include "panel/KeyPanel.h"
+#include "panel/SearchField.h"
 #include "platform/Symbols.h"
 
 #include <QMenu>
@@ -37,6 +41,38 @@ void Strip::showMenu(int index, QPoint globalPos)
     if (index < 0 || index >= state.items().size())
         return;
     popUp(menu(state.items().at(index)), globalPos);
+}
+
+void Strip::showContextMenu()
+{
+    if (auto* chip = qobject_cast<Chip*>(panel->focusWidget())) {
+        if (!chip->onMenu) {
+            beep();
+            return;
+        }
+        chip->onMenu(chip->mapToGlobal(QPoint(0, chip->height())));
+    } else if (controlFocused()) {
+        // The panel's buttons have no menu.
+        beep();
+        return;
+    } else {
+        if (!state.selected() || state.sel() >= shown) {
+            beep();
+            return;
+        }
+        const Card* card = pool.at(state.sel());
+        showMenu(state.sel(), card->mapToGlobal(card->rect().center()));
+    }
+    // Opened from the keyboard, the menu starts on its first item, where the
+    // arrows go on from and a screen reader begins.
+    if (shownMenu && !shownMenu->actions().isEmpty())
+        shownMenu->setActiveAction(shownMenu->actions().constFirst());
+}
+
+bool Strip::controlFocused() const
+{
+    const QWidget* focus = panel->focusWidget();
+    return focus && focus != views_.search && focus != views_.scroll;
 }
 
 void Strip::boardMenu(const Board& board, QPoint globalPos)

@@ -20,6 +20,8 @@ packages=(
   zsh fish
   # a session bus of the tests' own, where desktop services are stood in for
   dbus-daemon
+  # what a screen reader reads: the AT-SPI registry and its Python client
+  at-spi2-core python3-pyatspi
   # Wayland sessions: the program's windows run on Xwayland
   xwayland
   # Wayland tests: a headless sway session, its clipboard and keyboard clients,

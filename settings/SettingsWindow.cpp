@@ -144,6 +144,13 @@ QWidget* SettingsWindow::rowView(const QString& symbol, const QString& title, co
         control->setParent(view);
         stack->addWidget(control);
     }
+    // The row's title labels its control for a screen reader: the first that
+    // takes the keyboard (the labels beside it only show a state).
+    const auto control = std::find_if(views.cbegin(), views.cend(), [](const QWidget* each) {
+        return each->focusPolicy() != Qt::NoFocus && !qobject_cast<const QLabel*>(each);
+    });
+    if (control != views.cend())
+        label->setBuddy(*control);
     return view;
 }
 
@@ -158,6 +165,8 @@ void SettingsWindow::makeContent()
     column->setSizeConstraint(QLayout::SetFixedSize);
     scroller = new QScrollArea(this);
     scroller->setFrameShape(QFrame::NoFrame);
+    // Only the controls inside take the keyboard: the scroller itself shows no focus.
+    scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -213,6 +222,7 @@ void SettingsWindow::makeContent()
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setIconSize(QSize(18, 18));
     table->setFont(sized(table->font(), 13));
+    table->setAccessibleName(tr("記録しないアプリ"));
     append(table, Qt::AlignLeft);
     auto* edit = new QWidget(this);
     auto* buttons = new QHBoxLayout(edit);

@@ -86,6 +86,39 @@ TEST(CardFaceTest, ShowsEachKindItsOwnWay)
     EXPECT_TRUE(CardFace::of(image, std::nullopt, 0).toolTip.isEmpty());
 }
 
+// What a screen reader says of a card: the kind, the title or the start of the
+// content on one line, where it was copied and when; then the content itself.
+TEST(CardFaceTest, ScreenReadersHearTheKindSubjectSourceAndAge)
+{
+    Clip text = clipOf(Kind::text, QStringLiteral("  架空の\n文字\t") + QString(100, QChar(u'あ')));
+    text.appName = QStringLiteral("架空のエディタ");
+    Clip titled = clipOf(Kind::text, QStringLiteral("本文"));
+    titled.title = QStringLiteral("挨拶");
+    Clip image = clipOf(Kind::image, QString());
+    Clip sourcedImage = image;
+    sourcedImage.appName = QStringLiteral("架空の画像ソフト");
+    const Clip files = clipOf(Kind::file, QStringLiteral("/tmp/a.txt\n/tmp/b.txt"));
+
+    const struct {
+        Clip clip;
+        QString spoken;
+        QString details;
+    } cases[] = {
+        {text, QStringLiteral("文字「架空の 文字 ") + QString(71, QChar(u'あ')) + QStringLiteral("」、架空のエディタから、今"),
+            text.text.left(300)},
+        {titled, QStringLiteral("文字「挨拶」、今"), QStringLiteral("本文")},
+        {image, QStringLiteral("画像、今"), QString()},
+        {sourcedImage, QStringLiteral("画像、架空の画像ソフトから、今"), QString()},
+        {files, QStringLiteral("ファイル「a.txt ほか 1」、今"), QStringLiteral("/tmp/a.txt\n/tmp/b.txt")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spoken.toStdString());
+        const CardFace face = CardFace::of(c.clip, std::nullopt, 0);
+        EXPECT_EQ(face.spoken, c.spoken);
+        EXPECT_EQ(face.details, c.details);
+    }
+}
+
 TEST(CardFaceTest, TheFirstNineCardsShowTheirCtrlDigit)
 {
     const Clip clip;

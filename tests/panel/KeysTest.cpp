@@ -34,6 +34,8 @@ public:
     void focusSearch() override { ++focused; }
     void reload() override { state.reload(search); }
     void updateSelection() override {}
+    void showContextMenu() override { ++menus; }
+    bool controlFocused() const override { return chipFocused; }
 
     StripState& state;
     QString search;
@@ -42,6 +44,8 @@ public:
     int beeps = 0;
     int settings = 0;
     int focused = 0;
+    int menus = 0;
+    bool chipFocused = false;
 };
 
 struct Press {
@@ -264,3 +268,39 @@ TEST(StripStateTest, APinboardThatIsGoneShowsTheHistoryAndHasNoColour)
 }
 
 }  // namespace
+
+TEST_F(KeysTest, MenuKeyAndShiftF10OpenTheMenuOfWhatHasTheKeyboard)
+{
+    list(3);
+    const struct {
+        Press press;
+        bool used;
+    } cases[] = {
+        {{menu}, true},
+        {{f10, shift}, true},
+        {{f10}, false},  // F10 alone is no menu key
+        {{menu, command}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(keys.handleKey(c.press.code, c.press.flags), c.used) << c.press.code << " " << c.press.flags;
+    EXPECT_EQ(host.menus, 2);
+}
+
+TEST_F(KeysTest, AFocusedChipOrButtonKeepsItsKeysButNotEscapeOrCtrl)
+{
+    list(3);
+    host.chipFocused = true;
+    for (const Press& own : {Press{returnKey}, Press{right}, Press{space}, Press{forwardDelete, shift}})
+        EXPECT_FALSE(keys.handleKey(own.code, own.flags)) << own.code;
+    EXPECT_EQ(state.sel(), 0);
+    EXPECT_TRUE(host.pasted.isEmpty());
+    EXPECT_EQ(state.items().size(), 3);
+
+    EXPECT_TRUE(keys.handleKey(menu, 0));
+    EXPECT_EQ(host.menus, 1);
+    EXPECT_TRUE(keys.handleKey(19, command));  // Ctrl+2
+    ASSERT_EQ(host.pasted.size(), 1);
+    EXPECT_EQ(host.pasted.first().first, QStringLiteral("架空の文字 2"));
+    EXPECT_TRUE(keys.handleKey(escape, 0));
+    EXPECT_EQ(host.hides, QList<bool>{true});
+}

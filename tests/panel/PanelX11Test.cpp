@@ -5,7 +5,11 @@
 #include "PanelFixture.h"
 #include "support/Wait.h"
 
+#include "panel/CardScroll.h"
+#include "panel/Chip.h"
+#include "panel/HoverButton.h"
 #include "panel/KeyPanel.h"
+#include "panel/NamePrompt.h"
 #include "panel/RoundedBox.h"
 #include "panel/SearchField.h"
 #include "panel/Strip.h"
@@ -13,13 +17,18 @@
 #include "platform/x11/ToolkitConnection.h"
 #include "platform/x11/X11Workspace.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,6 +36,45 @@ namespace {
 bool xdotool(const QStringList& arguments)
 {
     return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+// Presses keys, one xdotool name each ("Down", "shift+F10").
+bool keys(const QStringList& names)
+{
+    return xdotool(QStringList{QStringLiteral("key")} + names);
+}
+
+// Answers the next name prompt from the keyboard, once it has it: selects what
+// it offers, types the name and presses Return. The prompt runs its own loop,
+// so this waits in a timer of that loop.
+void typeIntoPrompt(const QString& name, QDeadlineTimer deadline = QDeadlineTimer(20000))
+{
+    QTimer::singleShot(10, [name, deadline] {
+        auto* prompt = dynamic_cast<NamePrompt*>(QApplication::activeModalWidget());
+        if (!prompt || !prompt->isActiveWindow() || !prompt->field()->hasFocus()) {
+            if (!deadline.hasExpired())
+                typeIntoPrompt(name, deadline);
+            return;
+        }
+        keys({QStringLiteral("ctrl+a")});
+        xdotool({QStringLiteral("type"), name});
+        keys({QStringLiteral("Return")});
+    });
+}
+
+// The menu on the screen, once there is one; none while there are several.
+QMenu* shownMenu()
+{
+    QMenu* menu = nullptr;
+    waitUntil([&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu && menu->isVisible();
+    });
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto menus = std::count_if(windows.cbegin(), windows.cend(), [](const QWidget* window) {
+        return qobject_cast<const QMenu*>(window) && window->isVisible();
+    });
+    return menus == 1 ? menu : nullptr;
 }
 
 // The process that made the window, as the window says.
@@ -228,6 +276,111 @@ TEST_F(PanelX11Test, OpenedRightAfterClosingItStaysOpen)
 
     EXPECT_TRUE(waitUntil([&] { return strip.hasKeyboard(); }));
     EXPECT_TRUE(strip.isVisible());
+}
+
+// Everything the clip menu offers is reached from the keyboard: the Menu key
+// opens the selected card's menu, the arrows walk it, the prompt takes the name.
+TEST_F(PanelX11Test, TheKeyboardAlonePinsAClipToANewPinboardAndNamesIt)
+{
+    fixture.addTexts(2);
+    open();
+    ASSERT_TRUE(keys({QStringLiteral("Right"), QStringLiteral("Menu")}));
+    QMenu* menu = shownMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(strip.sel(), 1);
+    ASSERT_NE(menu->activeAction(), nullptr);
+    EXPECT_EQ(menu->activeAction()->text(), QStringLiteral("貼る"));
+
+    // Down to "ピンボードへ", into its submenu, onto "新しいピンボード…".
+    typeIntoPrompt(QStringLiteral("Lunch"));
+    ASSERT_TRUE(keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Right"),
+        QStringLiteral("Return")}));
+    ASSERT_TRUE(waitUntil([&] { return fixture.store->boards().size() == 1; }, 30000));
+    const Board board = fixture.store->boards().first();
+    EXPECT_EQ(board.name, QStringLiteral("Lunch"));
+    QList<Clip> pinned = fixture.store->list(board.id, QString());
+    ASSERT_EQ(pinned.size(), 1);
+    EXPECT_EQ(pinned.first().text.toString(), QStringLiteral("架空の文字 1"));
+    EXPECT_TRUE(waitUntil([&] { return strip.hasKeyboard(); }));
+
+    // On to the pinboard, and Shift+F10 names the pinned clip.
+    ASSERT_TRUE(keys({QStringLiteral("ctrl+Right")}));
+    ASSERT_TRUE(waitUntil([&] { return strip.board() == board.id; }));
+    ASSERT_TRUE(keys({QStringLiteral("shift+F10")}));
+    ASSERT_NE(shownMenu(), nullptr);
+    typeIntoPrompt(QStringLiteral("Soup"));
+    ASSERT_TRUE(keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+        QStringLiteral("Return")}));
+    EXPECT_TRUE(waitUntil([&] {
+        pinned = fixture.store->list(board.id, QString());
+        return pinned.size() == 1 && pinned.first().title == QStringLiteral("Soup");
+    }, 30000));
+    EXPECT_TRUE(strip.isVisible());
+}
+
+// Tab leaves the search field for the cards, the chips, the new-pinboard button
+// and the settings button; the arrows work on the cards there, and the Menu key
+// on a chip opens that pinboard's menu.
+TEST_F(PanelX11Test, TabReachesTheChipsWhoseMenusRenameAndDeleteFromTheKeyboard)
+{
+    fixture.addTexts(2);
+    fixture.store->addBoard(QStringLiteral("Work"));
+    open();
+    const auto focusedName = [&] {
+        const QWidget* focus = QApplication::focusWidget();
+        if (const auto* chip = qobject_cast<const Chip*>(focus))
+            return chip->title();
+        if (const auto* button = dynamic_cast<const HoverButton*>(focus))
+            return button->accessibleName();
+        if (focus == strip.views().scroll)
+            return QStringLiteral("cards");
+        return focus == strip.views().search ? QStringLiteral("search") : QStringLiteral("?");
+    };
+    QStringList stops;
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(keys({QStringLiteral("Tab")}));
+        const QString before = stops.isEmpty() ? QStringLiteral("search") : stops.last();
+        ASSERT_TRUE(waitUntil([&] { return focusedName() != before; })) << stops.join(u',').toStdString();
+        stops.append(focusedName());
+    }
+    EXPECT_EQ(stops, (QStringList{QStringLiteral("cards"), QStringLiteral("履歴"), QStringLiteral("Work"),
+                         QStringLiteral("ピンボードを作る"), QStringLiteral("設定"), QStringLiteral("search")}));
+
+    // On the cards the arrows move the selection; on a chip they do not.
+    ASSERT_TRUE(keys({QStringLiteral("Tab"), QStringLiteral("Right")}));
+    ASSERT_TRUE(waitUntil([&] { return strip.sel() == 1; }));
+    ASSERT_TRUE(keys({QStringLiteral("Tab"), QStringLiteral("Left"), QStringLiteral("ctrl+f")}));
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == QStringLiteral("search"); }));
+    EXPECT_EQ(strip.sel(), 1);
+
+    // Back to the pinboard's chip: its menu renames it, then deletes it.
+    ASSERT_TRUE(keys({QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab")}));
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == QStringLiteral("Work"); }));
+    ASSERT_TRUE(keys({QStringLiteral("Menu")}));
+    QMenu* menu = shownMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->activeAction()->text(), QStringLiteral("名前を変える…"));
+    typeIntoPrompt(QStringLiteral("Desk"));
+    ASSERT_TRUE(keys({QStringLiteral("Return")}));
+    ASSERT_TRUE(waitUntil([&] { return fixture.store->boards().first().name == QStringLiteral("Desk"); }, 30000));
+
+    ASSERT_TRUE(waitUntil([&] { return strip.hasKeyboard(); }));
+    ASSERT_TRUE(keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab")}));
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == QStringLiteral("Desk"); }));
+    ASSERT_TRUE(keys({QStringLiteral("Menu")}));
+    ASSERT_NE(shownMenu(), nullptr);
+    ASSERT_TRUE(keys({QStringLiteral("Down"), QStringLiteral("Return")}));
+    EXPECT_TRUE(waitUntil([&] { return fixture.store->boards().isEmpty(); }));
+
+    // The new-pinboard button takes Return.
+    ASSERT_TRUE(waitUntil([&] { return strip.hasKeyboard(); }));
+    ASSERT_TRUE(keys({QStringLiteral("ctrl+f"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab")}));
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == QStringLiteral("ピンボードを作る"); }));
+    typeIntoPrompt(QStringLiteral("Home"));
+    ASSERT_TRUE(keys({QStringLiteral("Return")}));
+    EXPECT_TRUE(waitUntil([&] {
+        return fixture.store->boards().size() == 1 && fixture.store->boards().first().name == QStringLiteral("Home");
+    }, 30000));
 }
 
 }  // namespace

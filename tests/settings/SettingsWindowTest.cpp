@@ -8,6 +8,7 @@
 #include "support/Wait.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -107,6 +108,45 @@ TEST_F(SettingsTest, EscapeAndCtrlWCloseTheFixedSizeWindow)
         QTest::keySequence(window.windowHandle(), keys);
         EXPECT_TRUE(waitUntil([&] { return !window.isVisible(); }));
     }
+}
+
+// The name of the label tied to a control, which a screen reader says with it.
+QString labelOf(QWidget* control)
+{
+    const auto labels = QAccessible::queryAccessibleInterface(control)->relations(QAccessible::Label);
+    return labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
+}
+
+// What a screen reader says of a control: its name, else the label tied to it.
+QString spokenName(QWidget* control)
+{
+    const QString name = QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+    return name.isEmpty() ? labelOf(control) : name;
+}
+
+TEST_F(SettingsTest, TabStopsOnlyAtControlsThatAreShownAndNamed)
+{
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow() && QApplication::focusWidget(); }));
+    QList<QWidget*> stops;
+    while (stops.size() < 50) {
+        QWidget* focus = QApplication::focusWidget();
+        if (stops.contains(focus))
+            break;
+        stops.append(focus);
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    for (QWidget* stop : stops) {
+        SCOPED_TRACE(stop->metaObject()->className());
+        EXPECT_TRUE(stop->isVisible());
+        EXPECT_FALSE(qobject_cast<QScrollArea*>(stop)) << "a scroller shows no focus";
+        EXPECT_FALSE(spokenName(stop).isEmpty());
+    }
+    EXPECT_TRUE(stops.contains(control<QComboBox>(u"keep"_s)));
+    EXPECT_EQ(labelOf(control<QComboBox>(u"keep"_s)), u"期間"_s);
+    EXPECT_EQ(labelOf(control<QComboBox>(u"limit"_s)), u"件数"_s);
+    EXPECT_TRUE(stops.contains(control<QCheckBox>(u"login"_s)));
+    EXPECT_EQ(spokenName(table), u"記録しないアプリ"_s);
 }
 
 TEST_F(SettingsTest, WithoutATrayTheWindowSaysSoAndHoldsTheTrayMenu)
