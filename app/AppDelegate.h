@@ -14,6 +14,7 @@
 #include <memory>
 
 class ColorScheme;
+class HistoryTransfer;
 class Paster;
 class QMenu;
 class QSystemTrayIcon;
@@ -46,6 +47,7 @@ public:
     // What works in this session now.
     QList<CapabilityStatus> capabilities() const;
     Strip& strip() { return *strip_; }
+    HistoryTransfer& transfer() { return *transfer_; }
     Store& store() { return store_; }
 
 private:
@@ -78,6 +80,7 @@ private:
     std::unique_ptr<Strip> strip_;
     std::unique_ptr<SettingsWindow> settings_;
     std::unique_ptr<QMenu> menu_;
+    HistoryTransfer* transfer_ = nullptr;
     QSystemTrayIcon* status_ = nullptr;
     ColorScheme* colorScheme_ = nullptr;
     QTimer* purgeTimer_ = nullptr;

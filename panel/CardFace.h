@@ -37,6 +37,10 @@ struct CardFace {
     // return or both together break the line there (as U+2028, which the text
     // layout breaks at and the rich-text tool tip keeps), and a tab shows as a space.
     static QString shownText(QString text);
+    // A clip in one short line, for a menu: its title, else the start of its text
+    // with every run of blanks and line breaks made one space, the first file's
+    // name, or the kind's name with the image's size.
+    static QString menuTitle(const Clip& clip);
     // The host of a link as written, or the whole text when it is not a URL with one.
     static QString linkHost(const QString& text);
 };
