@@ -7,6 +7,7 @@
 namespace VirtualKey {
 
 inline constexpr quint16 f = 3;
+inline constexpr quint16 e = 14;
 inline constexpr quint16 v = 9;
 inline constexpr quint16 returnKey = 36;
 inline constexpr quint16 comma = 43;
@@ -17,6 +18,7 @@ inline constexpr quint16 escape = 53;
 inline constexpr quint16 keypadEnter = 76;
 inline constexpr quint16 insert = 114;  // where Help sits on Apple keyboards
 inline constexpr quint16 forwardDelete = 117;  // Delete
+inline constexpr quint16 f2 = 120;
 inline constexpr quint16 left = 123;
 inline constexpr quint16 right = 124;
 inline constexpr quint16 down = 125;
