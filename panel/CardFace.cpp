@@ -1,6 +1,7 @@
 #include "panel/CardFace.h"
 
 #include "store/Clock.h"
+#include "store/SearchFold.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -83,7 +84,7 @@ QString CardFace::menuTitle(const Clip& clip)
     return line.left(cut) + QChar(0x2026);
 }
 
-CardFace CardFace::of(const Clip& clip, std::optional<int> number, double now)
+CardFace CardFace::of(const Clip& clip, std::optional<int> number, double now, QStringView query)
 {
     const KindInfo info = kindInfo(clip.kind);
     CardFace face;
@@ -117,5 +118,8 @@ CardFace CardFace::of(const Clip& clip, std::optional<int> number, double now)
         break;
     }
     }
+    // A term holds no line break, so matching the shown text finds what the search did.
+    if (!query.isEmpty() && (clip.kind == Kind::text || clip.kind == Kind::link))
+        face.marks = SearchFold::matches(face.text, SearchFold::terms(query));
     return face;
 }

@@ -4,6 +4,7 @@
 
 #include "store/Clip.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -27,8 +28,11 @@ struct CardFace {
     QString pixelSize;  // image: "40×30" when the size is known
     QString filePath;  // file: the first file, or "/" when there is none
     QString more;      // file: "ほか 2" for three files
+    // text, link: where the search text matched in `text` (start, length)
+    QList<std::pair<qsizetype, qsizetype>> marks;
 
-    static CardFace of(const Clip& clip, std::optional<int> number, double now);
+    // `query`, the search text, marks what it matched.
+    static CardFace of(const Clip& clip, std::optional<int> number, double now, QStringView query = {});
     static KindInfo kindInfo(Kind kind);
     // How long ago a time was, in Japanese: "今", "2分前", "1時間前", "6日前",
     // and the month and day ("3/3") from a week on. Times are seconds since 2001.

@@ -124,7 +124,7 @@ void Strip::fillCards()
         const Clip& clip = items.at(i);
         Card* card = pool.at(i);
         card->setClip(clip, store.imageURL(clip), i < 9 ? std::optional<int>(int(i) + 1) : std::nullopt,
-            state.boardColor(clip.board), now);
+            state.boardColor(clip.board), now, views_.search->text());
         card->setVisible(true);
     }
     for (qsizetype i = items.size(); i < shown; ++i)
