@@ -97,7 +97,7 @@ void Card::layOutBody(const QFont& font, int width, int height)
     bodyLayout = std::make_unique<QTextLayout>(face_.text, font);
     QList<QTextLayout::FormatRange> marks;
     QColor mark = Appearance::color(*this, Palette::accent());
-    mark.setAlpha(70);
+    mark.setAlpha(110);
     for (const auto& [start, length] : face_.marks) {
         QTextLayout::FormatRange range{int(start), int(length), {}};
         range.format.setBackground(mark);
