@@ -56,11 +56,14 @@ void HistoryTransfer::run(std::function<std::function<void()>()> work)
     worker_->start();
 }
 
+QString HistoryTransfer::fileFrom(const std::function<QString()>& choose) const
+{
+    return busy() ? QString() : choose();
+}
+
 void HistoryTransfer::exportHistory()
 {
-    if (busy())
-        return;
-    const QString path = chooseExport();
+    const QString path = fileFrom(chooseExport);
     if (path.isEmpty())
         return;
     // The whole history, also the part of a long one still being read.
@@ -78,9 +81,7 @@ void HistoryTransfer::exportHistory()
 
 void HistoryTransfer::importHistory()
 {
-    if (busy())
-        return;
-    const QString path = chooseImport();
+    const QString path = fileFrom(chooseImport);
     if (path.isEmpty())
         return;
     if (const std::optional<QString>& reason = store_.unsavedReason()) {

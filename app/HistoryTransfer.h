@@ -36,6 +36,8 @@ signals:
     void finished();
 
 private:
+    // The file chosen, or nothing when cancelled or while a transfer runs.
+    QString fileFrom(const std::function<QString()>& choose) const;
     // Runs `work` on a thread of its own; what it answers then runs on this object's thread.
     void run(std::function<std::function<void()>()> work);
 
