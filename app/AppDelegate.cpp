@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/HistoryTransfer.h"
 #include "app/StatusMenu.h"
 #include "capture/Restorer.h"
 #include "capture/Watcher.h"
@@ -9,6 +10,7 @@
 #include "keys/KeyCombo.h"
 #include "keys/Shortcuts.h"
 #include "panel/BlockItem.h"
+#include "panel/CardFace.h"
 #include "panel/Strip.h"
 #include "paste/PasteAlerts.h"
 #include "paste/Paster.h"
@@ -85,6 +87,14 @@ void AppDelegate::launch()
     paster_ = std::make_unique<Paster>(store_, *watcher_, desktop_->keyboard(), desktop_->workspace(), &desktop_->primary());
     stack_ = std::make_unique<Stack>(*paster_);
     strip_ = std::make_unique<Strip>(store_, desktop_->workspace());
+    transfer_ = new HistoryTransfer(store_, this);
+    transfer_->tell = [](const QString& heading, const QString& details, bool failed) {
+        showAlert(heading, details, failed ? QMessageBox::Warning : QMessageBox::Information);
+    };
+    connect(transfer_, &HistoryTransfer::imported, this, [this] {
+        if (strip_->isVisible())
+            strip_->reload();
+    });
     // KWin and Mutter place an Xwayland window where asked, as X11 window managers
     // do; sway centres it, so the panel is placed through sway's control socket.
     if (desktop_->capabilities()[Capability::panel].mechanism == Mechanism::swayControl)
@@ -314,6 +324,9 @@ void AppDelegate::rebuildMenu()
     state.pasteboardAllowed = PasteboardAccess::allowed();
     state.openKey = menuKeyOf(Shortcuts::actions().at(0).id);
     state.stackKey = menuKeyOf(Shortcuts::stackAction().id);
+    const QList<Clip> recent = Prefs::recentCount() > 0 ? store_.list(std::nullopt, {}, Prefs::recentCount()) : QList<Clip>();
+    for (const Clip& clip : recent)
+        state.recent.append({CardFace::menuTitle(clip), CardFace::kindInfo(clip.kind).symbol});
 
     const QColor ink = QApplication::palette().color(QPalette::WindowText);
     const QColor warn = Palette::warn().resolve(Palette::isDark(QApplication::palette()));
@@ -324,6 +337,9 @@ void AppDelegate::rebuildMenu()
         }
         std::function<void()> run;
         switch (*row.command) {
+        case Command::recent:
+            run = [this, clip = recent.at(row.index)] { paster_->paste(clip, PasteMode::normal()); };
+            break;
         case Command::open: run = [this] { strip_->show(); }; break;
         case Command::stack: run = [this] { toggleStack(); }; break;
         case Command::pause:
@@ -335,10 +351,14 @@ void AppDelegate::rebuildMenu()
         case Command::keyboardHelp: run = [this] { PermissionHelp::explainAccessibility(nullptr, paster_->trusted(false)); }; break;
         case Command::pasteboardHelp: run = [] { PermissionHelp::explainPasteboard(nullptr); }; break;
         case Command::settings: run = [this] { openSettings(); }; break;
+        case Command::exportHistory: run = [this] { transfer_->exportHistory(); }; break;
+        case Command::importHistory: run = [this] { transfer_->importHistory(); }; break;
         case Command::clear: run = [this] { confirmClear(); }; break;
         case Command::quit: run = [] { QApplication::quit(); }; break;
         }
-        auto* item = new BlockItem(row.title, run, menu_.get());
+        // A clip's text is shown as it is: '&' marks no shortcut key there.
+        const QString title = row.command == Command::recent ? QString(row.title).replace(QLatin1Char('&'), QStringLiteral("&&")) : row.title;
+        auto* item = new BlockItem(title, run, menu_.get());
         item->setIcon(Symbols::icon(row.symbol, row.warning ? warn : ink));
         item->setShortcut(row.key);
         item->setCheckable(row.checked);

@@ -13,6 +13,7 @@
 #include <memory>
 
 class ColorScheme;
+class HistoryTransfer;
 class Paster;
 class QMenu;
 class QSystemTrayIcon;
@@ -45,6 +46,7 @@ public:
     // What works in this session now: the desktop's choice with what was learnt since start.
     QList<CapabilityStatus> capabilities() const;
     Strip& strip() { return *strip_; }
+    HistoryTransfer& transfer() { return *transfer_; }
     Store& store() { return store_; }
 
 private:
@@ -76,6 +78,7 @@ private:
     std::unique_ptr<Strip> strip_;
     std::unique_ptr<SettingsWindow> settings_;
     std::unique_ptr<QMenu> menu_;
+    HistoryTransfer* transfer_ = nullptr;
     QSystemTrayIcon* status_ = nullptr;
     ColorScheme* colorScheme_ = nullptr;
     QTimer* purgeTimer_ = nullptr;

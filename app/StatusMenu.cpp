@@ -1,5 +1,7 @@
 #include "app/StatusMenu.h"
 
+#include <QCoreApplication>
+
 namespace StatusMenu {
 
 namespace {
@@ -29,6 +31,13 @@ const Row separator;
 QList<Row> rows(const State& state)
 {
     QList<Row> rows;
+    for (qsizetype index = 0; index < state.recent.size(); ++index) {
+        Row row = item(Command::recent, state.recent.at(index).title, state.recent.at(index).symbol);
+        row.index = index;
+        rows << row;
+    }
+    if (!state.recent.isEmpty())
+        rows << separator;
     rows << item(Command::open, QStringLiteral("開く"), QStringLiteral("rectangle.bottomhalf.inset.filled"), state.openKey);
     rows << item(Command::stack, state.stackOn ? QStringLiteral("順番に貼るをやめる") : QStringLiteral("順番に貼る"),
         QStringLiteral("list.number"), state.stackKey, state.stackOn);
@@ -41,6 +50,8 @@ QList<Row> rows(const State& state)
         rows << warning(Command::pasteboardHelp, QStringLiteral("コピーを読む許可が要る"));
     rows << separator;
     rows << item(Command::settings, QStringLiteral("設定…"), QStringLiteral("gearshape"), QKeySequence(QStringLiteral("Ctrl+,")));
+    rows << item(Command::exportHistory, QCoreApplication::translate("StatusMenu", "履歴を書き出す…"), QStringLiteral("square.and.arrow.up"));
+    rows << item(Command::importHistory, QCoreApplication::translate("StatusMenu", "履歴を読み込む…"), QStringLiteral("square.and.arrow.down"));
     rows << item(Command::clear, QStringLiteral("履歴を全部消す…"), QStringLiteral("trash"));
     rows << separator;
     rows << item(Command::quit, QStringLiteral("終了"), QStringLiteral("power"), QKeySequence(QStringLiteral("Ctrl+Q")));

@@ -12,7 +12,15 @@ class QMenu;
 
 namespace StatusMenu {
 
-enum class Command { open, stack, pause, keyboardHelp, pasteboardHelp, settings, clear, quit };
+enum class Command { recent, open, stack, pause, keyboardHelp, pasteboardHelp, settings, exportHistory, importHistory, clear, quit };
+
+// One of the newest clips, as the menu lists it.
+struct Recent {
+    QString title;   // one short line
+    QString symbol;  // its kind's
+
+    bool operator==(const Recent&) const = default;
+};
 
 struct State {
     bool paused = false;
@@ -21,6 +29,7 @@ struct State {
     bool pasteboardAllowed = true;  // copies can be read
     QKeySequence openKey;           // empty when the action has no combination
     QKeySequence stackKey;
+    QList<Recent> recent;           // the newest clips, newest first
 };
 
 // One row: a command, or a separator when `command` is none.
@@ -31,6 +40,7 @@ struct Row {
     QKeySequence key;
     bool checked = false;
     bool warning = false;  // drawn in the warning colour
+    qsizetype index = -1;  // recent: which of the newest clips
 
     bool operator==(const Row&) const = default;
 };

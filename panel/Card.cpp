@@ -41,10 +41,10 @@ Card::Card(Workspace& workspace, QWidget* parent) : QWidget(parent), workspace(w
 Card::~Card() = default;
 
 void Card::setClip(const Clip& clip, const std::optional<QString>& image, std::optional<int> number,
-    std::optional<QColor> boardColor, double now)
+    std::optional<QColor> boardColor, double now, const QString& query)
 {
     clip_ = clip;
-    face_ = CardFace::of(clip, number, now);
+    face_ = CardFace::of(clip, number, now, query);
     imagePath = image;
     boardColor_ = boardColor;
     bodyLayout.reset();

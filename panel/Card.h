@@ -29,7 +29,7 @@ public:
     // Shows a clip. `imagePath` is the clip's image file, `number` 1 to 9 for
     // the first nine cards, `boardColor` the colour of the clip's pinboard.
     void setClip(const Clip& clip, const std::optional<QString>& imagePath, std::optional<int> number,
-        std::optional<QColor> boardColor, double now);
+        std::optional<QColor> boardColor, double now, const QString& query = {});
 
     const Clip& clip() const { return clip_; }
     const CardFace& face() const { return face_; }
@@ -77,6 +77,8 @@ private:
     // that may not begin a line), only as many lines as fit `height`.
     static void wrap(QTextLayout& layout, int width, int height, int maxLines = INT_MAX, Qt::Alignment alignment = Qt::AlignLeft);
     const QPixmap& appIcon();
+    // The body's text laid out with what the search matched marked.
+    void layOutBody(const QFont& font, int width, int height);
     void startDrag();
 
     Workspace& workspace;

@@ -1,6 +1,7 @@
 #include "panel/CardFace.h"
 
 #include "store/Clock.h"
+#include "store/SearchFold.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -60,7 +61,31 @@ QString CardFace::shownText(QString text)
     return text;
 }
 
-CardFace CardFace::of(const Clip& clip, std::optional<int> number, double now)
+QString CardFace::menuTitle(const Clip& clip)
+{
+    constexpr qsizetype longest = 40;
+    if (clip.title)
+        return *clip.title;
+    const CardFace face = of(clip, std::nullopt, 0);
+    QString line;
+    switch (clip.kind) {
+    case Kind::text:
+    case Kind::link: line = clip.text.left(4 * longest).simplified(); break;
+    case Kind::image: line = (face.kindName + QLatin1Char(' ') + face.pixelSize).trimmed(); break;
+    case Kind::file: line = (face.text + QLatin1Char(' ') + face.more).trimmed(); break;
+    }
+    if (line.isEmpty())
+        return face.kindName;
+    if (line.size() <= longest)
+        return line;
+    // Cut between characters, never inside a surrogate pair.
+    qsizetype cut = longest - 1;
+    if (line.at(cut - 1).isHighSurrogate())
+        --cut;
+    return line.left(cut) + QChar(0x2026);
+}
+
+CardFace CardFace::of(const Clip& clip, std::optional<int> number, double now, QStringView query)
 {
     const KindInfo info = kindInfo(clip.kind);
     CardFace face;
@@ -95,6 +120,9 @@ CardFace CardFace::of(const Clip& clip, std::optional<int> number, double now)
     }
     }
     face.describe(clip);
+    // A term holds no line break, so matching the shown text finds what the search did.
+    if (!query.isEmpty() && (clip.kind == Kind::text || clip.kind == Kind::link))
+        face.marks = SearchFold::matches(face.text, SearchFold::terms(query));
     return face;
 }
 

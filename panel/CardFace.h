@@ -4,6 +4,7 @@
 
 #include "store/Clip.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -27,6 +28,8 @@ struct CardFace {
     QString pixelSize;  // image: "40×30" when the size is known
     QString filePath;  // file: the first file, or "/" when there is none
     QString more;      // file: "ほか 2" for three files
+    // text, link: where the search text matched in `text` (start, length)
+    QList<std::pair<qsizetype, qsizetype>> marks;
 
     // What a screen reader says of the card: its kind, its title or the start
     // of its content, the application it came from and its age.
@@ -35,7 +38,8 @@ struct CardFace {
     // link's whole address, a file clip's paths one per line, an image's size.
     QString details;
 
-    static CardFace of(const Clip& clip, std::optional<int> number, double now);
+    // `query`, the search text, marks what it matched.
+    static CardFace of(const Clip& clip, std::optional<int> number, double now, QStringView query = {});
     static KindInfo kindInfo(Kind kind);
     // How long ago a time was, in Japanese: "今", "2分前", "1時間前", "6日前",
     // and the month and day ("3/3") from a week on. Times are seconds since 2001.
@@ -44,6 +48,10 @@ struct CardFace {
     // return or both together break the line there (as U+2028, which the text
     // layout breaks at and the rich-text tool tip keeps), and a tab shows as a space.
     static QString shownText(QString text);
+    // A clip in one short line, for a menu: its title, else the start of its text
+    // with every run of blanks and line breaks made one space, the first file's
+    // name, or the kind's name with the image's size.
+    static QString menuTitle(const Clip& clip);
     // The host of a link as written, or the whole text when it is not a URL with one.
     static QString linkHost(const QString& text);
 

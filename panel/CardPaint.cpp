@@ -92,12 +92,25 @@ void Card::wrap(QTextLayout& layout, int width, int height, int maxLines, Qt::Al
     layout.endLayout();
 }
 
+void Card::layOutBody(const QFont& font, int width, int height)
+{
+    bodyLayout = std::make_unique<QTextLayout>(face_.text, font);
+    QList<QTextLayout::FormatRange> marks;
+    QColor mark = Appearance::color(*this, Palette::accent());
+    mark.setAlpha(110);
+    for (const auto& [start, length] : face_.marks) {
+        QTextLayout::FormatRange range{int(start), int(length), {}};
+        range.format.setBackground(mark);
+        marks.append(range);
+    }
+    bodyLayout->setFormats(marks);
+    wrap(*bodyLayout, width, height);
+}
+
 void Card::paintText(QPainter& painter, const QRect& body)
 {
-    if (!bodyLayout) {
-        bodyLayout = std::make_unique<QTextLayout>(face_.text, fonts().body);
-        wrap(*bodyLayout, body.width(), body.height());
-    }
+    if (!bodyLayout)
+        layOutBody(fonts().body, body.width(), body.height());
     painter.save();
     painter.setClipRect(body);
     painter.setPen(Appearance::color(*this, Palette::ink()));
@@ -109,10 +122,8 @@ void Card::paintLink(QPainter& painter, const QRect& body)
 {
     const QFontMetrics hostMetrics(fonts().host);
     const int hostHeight = hostMetrics.height();
-    if (!bodyLayout) {
-        bodyLayout = std::make_unique<QTextLayout>(face_.text, fonts().small);
-        wrap(*bodyLayout, body.width(), body.height() - hostHeight - 4);
-    }
+    if (!bodyLayout)
+        layOutBody(fonts().small, body.width(), body.height() - hostHeight - 4);
     painter.save();
     painter.setClipRect(body);
     painter.setFont(fonts().host);

@@ -5,6 +5,9 @@
 #include "paste/Tidy.h"
 #include "platform/Symbols.h"
 #include "store/Palette.h"
+#include "store/Store.h"
+
+#include <QCoreApplication>
 
 namespace ClipMenu {
 
@@ -57,6 +60,10 @@ std::unique_ptr<QMenu> build(const Clip& clip, const QList<Board>& boards, const
         pin->addSeparator();
     add(*pin, QStringLiteral("新しいピンボード…"), QStringLiteral("plus"), actions.pinToNewBoard);
     add(*menu, QStringLiteral("名前を付ける…"), QStringLiteral("character.cursor.ibeam"), actions.rename);
+    if (Store::editable(clip)) {
+        BlockItem* edit = add(*menu, QCoreApplication::translate("ClipMenu", "文字を編集…"), QStringLiteral("pencil"), actions.edit);
+        edit->setShortcut(PanelKeys::editKey);
+    }
     menu->addSeparator();
     BlockItem* remove = add(*menu, clip.board ? QStringLiteral("ピンボードから外す") : QStringLiteral("消す"),
         QStringLiteral("trash"), actions.remove);

@@ -17,6 +17,7 @@ struct ClipMenuActions {
     std::function<void(const QUuid& board)> pin;
     std::function<void()> pinToNewBoard;
     std::function<void()> rename;
+    std::function<void()> edit;
     std::function<void()> remove;
 };
 

@@ -65,6 +65,12 @@ bool PanelKeys::handleKey(quint32 code, quint64 flags)
             return false;
         host.focusSearch();
         return true;
+    case f2:
+    case e:
+        if (mods != (code == e ? command : 0))
+            return false;
+        host.editSelected();
+        return true;
     case comma:
         if (mods != command)
             return false;

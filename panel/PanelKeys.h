@@ -20,6 +20,8 @@ public:
         virtual void hide(bool restore) = 0;
         // Closes the panel without handing focus back and opens the settings.
         virtual void openSettings() = 0;
+        // Edits the selected clip's text; beeps when it has none to edit.
+        virtual void editSelected() = 0;
         virtual void beep() = 0;
         virtual QString searchText() const = 0;
         // Empties the search field without counting as the user's edit.
@@ -42,6 +44,8 @@ public:
 
     // Removes the selected clip, as shown in the clip's menu.
     static inline const QKeySequence removeKey{Qt::SHIFT | Qt::Key_Delete};
+    // Edits the selected clip's text (F2, as a file is renamed; Ctrl+E too).
+    static inline const QKeySequence editKey{Qt::Key_F2};
 
     // Performs the command of one key press (a virtual key code and modifier
     // flags). True when the key was used and must not reach the search field.

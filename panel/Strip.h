@@ -22,7 +22,7 @@ class HoverButton;
 class KeyMonitor;
 class KeyPanel;
 class KeyboardFocus;
-class NamePrompt;
+class QDialog;
 class QLabel;
 class QMenu;
 class RoundedBox;
@@ -100,6 +100,9 @@ public:
     void boardMenu(const Board& board, QPoint globalPos);
     // Asks for a name, makes a pinboard and pins `pinning` to it, if given.
     void newBoard(const std::optional<QUuid>& pinning);
+    // Edits a clip's text in a modal window of the panel's; beeps for a clip
+    // that is not a text or a link.
+    void edit(const Clip& clip);
     // The modal name prompt, a window of the panel's that closes with it; none
     // for cancel, a blank name or a panel that went away meanwhile.
     std::optional<QString> ask(const QString& title, const QString& text);
@@ -116,6 +119,7 @@ public:
 private:
     // The rest of the key table's host.
     void openSettings() override;
+    void editSelected() override;
     void beep() override;
     QString searchText() const override;
     void clearSearch() override;
@@ -152,8 +156,8 @@ private:
     std::unique_ptr<KeyMonitor> monitor;
     // The context or pinboard menu last popped up.
     std::unique_ptr<QMenu> shownMenu;
-    // The name prompt while it is open; hiding the panel cancels it.
-    NamePrompt* prompt = nullptr;
+    // The name prompt or the clip editor while it is open; hiding the panel cancels it.
+    QDialog* prompt = nullptr;
     bool hiding = false;
     // The window that was active when the panel opened.
     std::optional<WindowHandle> prevApp;

@@ -137,7 +137,7 @@ void Strip::fillCards()
         const Clip& clip = items.at(i);
         Card* card = pool.at(i);
         card->setClip(clip, store.imageURL(clip), i < 9 ? std::optional<int>(int(i) + 1) : std::nullopt,
-            state.boardColor(clip.board), now);
+            state.boardColor(clip.board), now, views_.search->text());
         card->setFocusShown(views_.scroll->hasFocus());
         card->setVisible(true);
     }

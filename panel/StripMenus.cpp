@@ -7,6 +7,7 @@
 #include "panel/Card.h"
 #include "panel/CardScroll.h"
 #include "panel/Chip.h"
+#include "panel/ClipEditor.h"
 #include "panel/ClipMenu.h"
 #include "panel/KeyPanel.h"
 #include "panel/SearchField.h"
@@ -29,11 +30,40 @@ std::unique_ptr<QMenu> Strip::menu(const Clip& clip)
             reload();
         }
     };
+    actions.edit = [this, clip] { edit(clip); };
     actions.remove = [this, id = clip.id] {
         store.remove(id, true);
         reload();
     };
     return ClipMenu::build(clip, store.boards(), actions);
+}
+
+void Strip::edit(const Clip& clip)
+{
+    if (!Store::editable(clip)) {
+        beep();
+        return;
+    }
+    // A window of the panel's, as the name prompt: the panel stays open meanwhile.
+    ClipEditor editor(clip.text.toString(), panel.get());
+    prompt = &editor;
+    editor.activateWindow();
+    editor.exec();
+    prompt = nullptr;
+    if (const std::optional<QString> text = editor.text()) {
+        store.editText(clip.id, *text);
+        reload();
+    }
+    if (panel->isVisible())
+        takeKeyboard();
+}
+
+void Strip::editSelected()
+{
+    if (const std::optional<Clip> clip = state.selected())
+        edit(*clip);
+    else
+        beep();
 }
 
 void Strip::showMenu(int index, QPoint globalPos)

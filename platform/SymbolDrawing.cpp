@@ -107,6 +107,20 @@ const QHash<QString, Drawing>& drawings()
              shelf.lineTo(14.5, 9);
              p.drawPath(shelf);
          }},
+        {QStringLiteral("square.and.arrow.up"), [](QPainter& p) {
+             p.drawPolyline(QPolygonF({QPointF(5.5, 6.5), QPointF(3, 6.5), QPointF(3, 14.5), QPointF(13, 14.5), QPointF(13, 6.5), QPointF(10.5, 6.5)}));
+             p.drawLine(QPointF(8, 1.5), QPointF(8, 10));
+             p.drawPolyline(QPolygonF({QPointF(5.5, 4), QPointF(8, 1.5), QPointF(10.5, 4)}));
+         }},
+        {QStringLiteral("square.and.arrow.down"), [](QPainter& p) {
+             p.drawPolyline(QPolygonF({QPointF(5.5, 6.5), QPointF(3, 6.5), QPointF(3, 14.5), QPointF(13, 14.5), QPointF(13, 6.5), QPointF(10.5, 6.5)}));
+             p.drawLine(QPointF(8, 1.5), QPointF(8, 10));
+             p.drawPolyline(QPolygonF({QPointF(5.5, 7.5), QPointF(8, 10), QPointF(10.5, 7.5)}));
+         }},
+        {QStringLiteral("pencil"), [](QPainter& p) {
+             p.drawPolygon(QPolygonF({QPointF(11, 2.5), QPointF(13.5, 5), QPointF(5.5, 13), QPointF(2.5, 13.5), QPointF(3, 10.5)}));
+             p.drawLine(QPointF(9.5, 4), QPointF(12, 6.5));
+         }},
         {QStringLiteral("clock"), [](QPainter& p) {
              circle(p);
              p.drawLine(QPointF(8, 4.5), QPointF(8, 8));

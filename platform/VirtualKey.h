@@ -7,6 +7,7 @@
 namespace VirtualKey {
 
 inline constexpr quint16 f = 3;
+inline constexpr quint16 e = 14;
 inline constexpr quint16 v = 9;
 inline constexpr quint16 returnKey = 36;
 inline constexpr quint16 comma = 43;
@@ -19,6 +20,7 @@ inline constexpr quint16 f10 = 109;
 inline constexpr quint16 menu = 110;  // the context-menu key
 inline constexpr quint16 insert = 114;  // where Help sits on Apple keyboards
 inline constexpr quint16 forwardDelete = 117;  // Delete
+inline constexpr quint16 f2 = 120;
 inline constexpr quint16 left = 123;
 inline constexpr quint16 right = 124;
 inline constexpr quint16 down = 125;

@@ -100,6 +100,17 @@ const QList<SettingsWindow::Choice>& SettingsWindow::limitChoices()
     return choices;
 }
 
+const QList<SettingsWindow::Choice>& SettingsWindow::recentChoices()
+{
+    static const QList<Choice> choices = {
+        {tr("出さない"), 0},
+        {tr("3件"), 3},
+        {tr("5件"), 5},
+        {tr("10件"), 10},
+    };
+    return choices;
+}
+
 SettingsWindow::SettingsWindow(Workspace& workspace, QWidget* parent)
     // A window of fixed size: it can be closed and minimised, not maximised.
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
@@ -207,6 +218,10 @@ void SettingsWindow::makeContent()
     limit->setObjectName(QStringLiteral("limit"));
     connect(limit, &QComboBox::activated, this, &SettingsWindow::limitChanged);
     append(rowView(QStringLiteral("square.stack"), QStringLiteral("件数"), {limit}), {});
+    recent = popUp(recentChoices(), this);
+    recent->setObjectName(QStringLiteral("recent"));
+    connect(recent, &QComboBox::activated, this, &SettingsWindow::recentChanged);
+    append(rowView(QStringLiteral("tray"), tr("メニューに出す最近のクリップ"), {recent}), {});
     auto* clear = new QPushButton(QStringLiteral("履歴を全部消す"), this);
     clear->setObjectName(QStringLiteral("clear"));
     clear->setIcon(Symbols::icon(QStringLiteral("trash"), SystemColors::red().resolve(Palette::isDark(palette()))));
@@ -512,6 +527,7 @@ void SettingsWindow::refresh()
     }
     keep->setCurrentIndex(choiceRow(keepChoices(), Prefs::keepDays(), 2));
     limit->setCurrentIndex(choiceRow(limitChoices(), Prefs::maxCount(), 1));
+    recent->setCurrentIndex(choiceRow(recentChoices(), Prefs::recentCount(), 2));
     login->setChecked(LoginItem::enabled());
     updateMarks();
     updateCapabilities();
@@ -560,6 +576,11 @@ void SettingsWindow::limitChanged()
     Prefs::setMaxCount(limitChoices().value(limit->currentIndex()).value);
     if (onRetentionChanged)
         onRetentionChanged();
+}
+
+void SettingsWindow::recentChanged()
+{
+    Prefs::setRecentCount(recentChoices().value(recent->currentIndex()).value);
 }
 
 void SettingsWindow::clearAll()

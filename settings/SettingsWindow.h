@@ -39,6 +39,8 @@ public:
     static const QList<Choice>& keepChoices();
     // The count limit in clips, 0 for no limit.
     static const QList<Choice>& limitChoices();
+    // How many of the newest clips the tray menu lists, 0 for none.
+    static const QList<Choice>& recentChoices();
 
     explicit SettingsWindow(Workspace& workspace, QWidget* parent = nullptr);
 
@@ -80,6 +82,7 @@ public:
     // What the controls do.
     void keepChanged();
     void limitChanged();
+    void recentChanged();
     void clearAll();
     void openAX();
     void openPB();
@@ -125,6 +128,7 @@ private:
     QMap<quint32, SymbolLabel*> warns;
     QComboBox* keep = nullptr;
     QComboBox* limit = nullptr;
+    QComboBox* recent = nullptr;
     QListWidget* table = nullptr;
     QCheckBox* login = nullptr;
     SymbolLabel* axMark = nullptr;

@@ -74,6 +74,16 @@ void Prefs::setMaxCount(qint64 count)
     d().setValue(QStringLiteral("maxCount"), count);
 }
 
+qint64 Prefs::recentCount()
+{
+    return integer(QStringLiteral("recentCount"), 5);
+}
+
+void Prefs::setRecentCount(qint64 count)
+{
+    d().setValue(QStringLiteral("recentCount"), count);
+}
+
 bool Prefs::paused()
 {
     return d().value(QStringLiteral("paused")).toBool();

@@ -20,6 +20,9 @@ public:
     static void setKeepDays(qint64 days);
     static qint64 maxCount();
     static void setMaxCount(qint64 count);
+    // How many of the newest clips the tray menu lists; 0 or less lists none.
+    static qint64 recentCount();
+    static void setRecentCount(qint64 count);
     static bool paused();
     static void setPaused(bool paused);
     static QStringList ignored();

@@ -1,5 +1,7 @@
 #include "store/SearchFold.h"
 
+#include "store/Blanks.h"
+
 #include <QString>
 #include <QStringEncoder>
 
@@ -113,3 +115,82 @@ bool FoldedText::contains(const FoldedText& term) const
     }
     return false;
 }
+
+namespace SearchFold {
+
+QList<QStringView> terms(QStringView query)
+{
+    return Blanks::trimmed(query, Blanks::isBlank).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+namespace {
+
+char32_t scalarAt(QStringView text, qsizetype at)
+{
+    if (text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
+        return QChar::surrogateToUcs4(text.at(at), text.at(at + 1));
+    return text.at(at).unicode();
+}
+
+// Whether the code point goes with the character before it when folded: a
+// combining mark, or a half-width voicing mark, which folds into its kana.
+bool joinsPrevious(char32_t scalar)
+{
+    const QChar::Category category = QChar::category(scalar);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+        || category == QChar::Mark_Enclosing || scalar == 0xFF9E || scalar == 0xFF9F;
+}
+
+}  // namespace
+
+QList<std::pair<qsizetype, qsizetype>> matches(QStringView text, const QList<QStringView>& terms)
+{
+    // Each character is folded with the marks that go with it, apart from the
+    // others, so that every folded byte is known to come from one character.
+    QByteArray folded;
+    QList<qsizetype> textStarts;
+    QList<qsizetype> byteStarts;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = at + (scalarAt(text, at) > 0xFFFF ? 2 : 1);
+        while (end < text.size() && joinsPrevious(scalarAt(text, end)))
+            end += scalarAt(text, end) > 0xFFFF ? 2 : 1;
+        textStarts.append(at);
+        byteStarts.append(folded.size());
+        folded += fold(text.mid(at, end - at));
+        at = end;
+    }
+    textStarts.append(text.size());
+    byteStarts.append(folded.size());
+
+    // The character whose folded bytes hold the byte.
+    const auto characterOf = [&](qsizetype byte) {
+        return qsizetype(std::upper_bound(byteStarts.cbegin(), byteStarts.cend(), byte) - byteStarts.cbegin()) - 1;
+    };
+    QList<std::pair<qsizetype, qsizetype>> found;
+    for (const QStringView term : terms) {
+        const QByteArray needle = fold(term);
+        if (needle.isEmpty())
+            continue;
+        for (qsizetype hit = folded.indexOf(needle); hit >= 0; hit = folded.indexOf(needle, hit + 1)) {
+            const qsizetype end = hit + needle.size();
+            if (continuesCharacter(folded.constData() + end, folded.constData() + folded.size()))
+                continue;
+            const qsizetype first = characterOf(hit);
+            const qsizetype last = characterOf(end - 1);
+            found.append({textStarts.at(first), textStarts.at(last + 1) - textStarts.at(first)});
+        }
+    }
+    std::sort(found.begin(), found.end());
+    QList<std::pair<qsizetype, qsizetype>> joined;
+    for (const auto& range : std::as_const(found)) {
+        if (!joined.isEmpty() && range.first <= joined.last().first + joined.last().second) {
+            auto& last = joined.last();
+            last.second = std::max(last.first + last.second, range.first + range.second) - last.first;
+        } else {
+            joined.append(range);
+        }
+    }
+    return joined;
+}
+
+}  // namespace SearchFold

@@ -10,7 +10,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QStringView>
+
+#include <utility>
 
 #include <array>
 
@@ -20,6 +23,15 @@ namespace SearchFold {
 // letters to half-width ones), combining marks removed except the voicing
 // marks, which are composed with their kana again, then full case folding.
 QByteArray fold(QStringView text);
+
+// The terms of a search text: the pieces between ASCII spaces, blanks around
+// the whole trimmed; a full-width space stays inside a term.
+QList<QStringView> terms(QStringView query);
+
+// Where the terms occur in a text, as the search finds them (folded, whole
+// characters only), told in the text's own UTF-16 positions: start and length,
+// in order, overlapping occurrences joined.
+QList<std::pair<qsizetype, qsizetype>> matches(QStringView text, const QList<QStringView>& terms);
 
 }  // namespace SearchFold
 

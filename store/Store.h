@@ -18,6 +18,9 @@
 
 class DocumentSaver;
 struct Document;
+namespace HistoryArchive {
+struct Imported;
+}
 
 class Store final {
 public:
@@ -95,6 +98,23 @@ public:
     void removeBoard(const QUuid& id);
     std::optional<Clip> pin(const QUuid& clipId, const QUuid& boardId);
     void rename(const QUuid& id, const std::optional<QString>& title);
+    // Whether the clip's text can be edited: a text or a link.
+    static bool editable(const Clip& clip) { return clip.kind == Kind::text || clip.kind == Kind::link; }
+    // Replaces an editable clip's text, and its signature with it; its rich text,
+    // which no longer matches, goes. Its id, place, date, pinboard and title stay.
+    // An empty text, an unknown id or a clip that is not editable changes nothing.
+    void editText(const QUuid& id, const QString& text);
+
+    // Takes in what an archive held (HistoryArchive::read): its pinboards join
+    // those of the same name here or are added, a clip already here (the same
+    // kind and signature on the same pinboard, or in the history) is dropped with
+    // its payloads, and the others go where their dates place them. Nothing here
+    // is changed or lost. Answers how many clips and pinboards were added.
+    struct Merged {
+        qsizetype clips = 0;
+        qsizetype boards = 0;
+    };
+    Merged merge(const HistoryArchive::Imported& imported);
 
     // The history (no board) or one board's clips, narrowed by a search text.
     QList<Clip> list(const std::optional<QUuid>& board, const QString& query) const;

@@ -1,4 +1,4 @@
-// Store: pinboards, pinned copies and clip titles.
+// Store: pinboards, pinned copies, clip titles and edited texts.
 #include "store/Store.h"
 
 #include "store/Palette.h"
@@ -91,6 +91,23 @@ void Store::rename(const QUuid& id, const std::optional<QString>& title)
         return;
     Clip& clip = clips_.modify(index);
     clip.title = title && !title->isEmpty() ? title : std::nullopt;
+    cache_.forget(id);
+    save();
+}
+
+void Store::editText(const QUuid& id, const QString& text)
+{
+    const qsizetype index = indexOf(id);
+    if (index < 0 || text.isEmpty() || !editable(clips_.at(index)) || clips_.at(index).text.toString() == text)
+        return;
+    Clip& clip = clips_.modify(index);
+    // A text's signature is the text itself: one copy serves both.
+    clip.text = Utf8Text(text);
+    clip.sig = clip.text;
+    if (clip.rich) {
+        PrivateFile::removeRegular(rich_, *clip.rich);
+        clip.rich.reset();
+    }
     cache_.forget(id);
     save();
 }

@@ -1,7 +1,6 @@
 // Store: listing the history or a board, narrowed by a search text.
 #include "store/Store.h"
 
-#include "store/Blanks.h"
 #include "store/SearchFold.h"
 
 #include <algorithm>
@@ -14,10 +13,8 @@ QList<Clip> Store::list(const std::optional<QUuid>& board, const QString& query)
 
 QList<Clip> Store::list(const std::optional<QUuid>& board, const QString& query, qsizetype limit) const
 {
-    const QStringView trimmed = Blanks::trimmed(query, Blanks::isBlank);
     QList<FoldedText> terms;
-    // Only the ASCII space separates terms; a full-width space stays inside one.
-    for (QStringView term : trimmed.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    for (QStringView term : SearchFold::terms(query))
         terms.append(FoldedText::of(term));
 
     QList<Clip> listed;

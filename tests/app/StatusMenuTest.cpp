@@ -26,7 +26,16 @@ QStringList shape(const StatusMenu::State& state)
 TEST(StatusMenu, RowsForEachState)
 {
     StatusMenu::State granted;
-    EXPECT_EQ(shape(granted), (QStringList{"開く", "順番に貼る", "一時停止", "-", "設定…", "履歴を全部消す…", "-", "終了"}));
+    EXPECT_EQ(shape(granted), (QStringList{"開く", "順番に貼る", "一時停止", "-", "設定…", "履歴を書き出す…", "履歴を読み込む…",
+                                  "履歴を全部消す…", "-", "終了"}));
+
+    // The newest clips come first, each choosing its own, then a separator.
+    StatusMenu::State recent;
+    recent.recent = {{"二番目に新しい", "text.alignleft"}, {"画像 40×30", "photo"}};
+    EXPECT_EQ(shape(recent).mid(0, 4), (QStringList{"二番目に新しい", "画像 40×30", "-", "開く"}));
+    EXPECT_EQ(StatusMenu::rows(recent).at(1).command, Command::recent);
+    EXPECT_EQ(StatusMenu::rows(recent).at(1).index, 1);
+    EXPECT_EQ(StatusMenu::rows(recent).at(1).symbol, "photo");
 
     StatusMenu::State paused;
     paused.paused = true;

@@ -127,4 +127,31 @@ TEST(CardFaceTest, TheFirstNineCardsShowTheirCtrlDigit)
     EXPECT_TRUE(CardFace::of(clip, std::nullopt, 0).number.isEmpty());
 }
 
+TEST(CardFaceTest, AMenuTitleIsOneShortLine)
+{
+    Clip titled = clipOf(Kind::text, QStringLiteral("長い本文"));
+    titled.title = QStringLiteral("架空のロゴ");
+    Clip image = clipOf(Kind::image, QString());
+    image.width = 40;
+    image.height = 30;
+    // A character outside the BMP just where the line is cut is not split.
+    const QString emoji = QString(38, QChar(u'x')) + QString::fromUtf8("😀") + QStringLiteral("yyy");
+    const struct {
+        Clip clip;
+        QString title;
+    } cases[] = {
+        {clipOf(Kind::text, QStringLiteral("  一行目\n\t二行目\r\n ")), QStringLiteral("一行目 二行目")},
+        {clipOf(Kind::text, QString(100, QChar(u'あ'))), QString(39, QChar(u'あ')) + QChar(0x2026)},
+        {clipOf(Kind::text, emoji), QString(38, QChar(u'x')) + QChar(0x2026)},
+        {clipOf(Kind::text, QStringLiteral(" \n ")), QStringLiteral("文字")},
+        {titled, QStringLiteral("架空のロゴ")},
+        {image, QStringLiteral("画像 40×30")},
+        {clipOf(Kind::image, QString()), QStringLiteral("画像")},
+        {clipOf(Kind::file, QStringLiteral("/tmp/見積もり.pdf\n/tmp/b.txt")), QStringLiteral("見積もり.pdf ほか 1")},
+        {clipOf(Kind::link, QStringLiteral("https://example.com/a\n")), QStringLiteral("https://example.com/a")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CardFace::menuTitle(c.clip), c.title) << qPrintable(c.clip.text.toString());
+}
+
 }  // namespace

@@ -28,6 +28,7 @@ public:
     }
     void hide(bool restore) override { hides.append(restore); }
     void openSettings() override { ++settings; }
+    void editSelected() override { ++edits; }
     void beep() override { ++beeps; }
     QString searchText() const override { return search; }
     void clearSearch() override { search.clear(); }
@@ -43,6 +44,7 @@ public:
     QList<bool> hides;
     int beeps = 0;
     int settings = 0;
+    int edits = 0;
     int focused = 0;
     int menus = 0;
     bool chipFocused = false;
@@ -134,6 +136,17 @@ TEST_F(KeysTest, DigitBeyondTheListBeepsAndOtherCombinationsAreTyping)
     for (const Press& p : typing)
         EXPECT_FALSE(keys.handleKey(p.code, p.flags)) << p.code << " " << p.flags;
     EXPECT_TRUE(host.pasted.isEmpty());
+}
+
+TEST_F(KeysTest, F2AndCtrlEEditTheSelectedClipAndPlainETypes)
+{
+    list(2);
+    EXPECT_TRUE(keys.handleKey(f2, 0));
+    EXPECT_TRUE(keys.handleKey(e, command));
+    EXPECT_EQ(host.edits, 2);
+    for (const Press& p : {Press{e, 0}, Press{e, shift}, Press{f2, command}, Press{e, command | shift}})
+        EXPECT_FALSE(keys.handleKey(p.code, p.flags)) << p.code << " " << p.flags;
+    EXPECT_EQ(host.edits, 2);
 }
 
 TEST_F(KeysTest, ReturnOnAnEmptyListBeeps)

@@ -9,6 +9,7 @@
 #include "panel/HoverButton.h"
 #include "panel/KeyPanel.h"
 #include "panel/Strip.h"
+#include "platform/VirtualKey.h"
 #include "store/Palette.h"
 
 #include <QMenu>
@@ -54,7 +55,7 @@ TEST_F(MenuTest, EntriesDependOnTheKindAndThePinboard)
     const Clip pinned = *fixture.store->pin(text.id, board.id);
 
     const QStringList withTidy{QStringLiteral("貼る"), QStringLiteral("書式なしで貼る"), QStringLiteral("整えて貼る"), {},
-        QStringLiteral("ピンボードへ"), QStringLiteral("名前を付ける…"), {}, QStringLiteral("消す")};
+        QStringLiteral("ピンボードへ"), QStringLiteral("名前を付ける…"), QStringLiteral("文字を編集…"), {}, QStringLiteral("消す")};
     const QStringList plainOnly{QStringLiteral("貼る"), {}, QStringLiteral("ピンボードへ"), QStringLiteral("名前を付ける…"),
         {}, QStringLiteral("消す")};
     QStringList pinnedTitles = withTidy;
@@ -149,6 +150,37 @@ TEST_F(MenuTest, EntriesPinNameAndRemove)
     EXPECT_EQ(fixture.store->list(std::nullopt, QString()).size(), 1);
     entry(*strip.menu(clip), QStringLiteral("消す"))->trigger();
     EXPECT_TRUE(strip.items().isEmpty());
+}
+
+TEST_F(MenuTest, EditingFromTheMenuReplacesTheCardsTextInItsPlace)
+{
+    const Clip clip = fixture.addText(QStringLiteral("誤字のある文"));
+    fixture.addText(QStringLiteral("新しいほう"));
+    strip.reload();
+    ASSERT_EQ(strip.cards().at(1)->face().text, QStringLiteral("誤字のある文"));
+    EXPECT_EQ(entry(*strip.menu(clip), QStringLiteral("文字を編集…"))->shortcut().toString(), QStringLiteral("F2"));
+
+    // Cancelling changes nothing; saving shows the new text on the same card.
+    QString offered;
+    answerEditor(std::nullopt, [&](ClipEditor& editor) { offered = editor.editor()->toPlainText(); });
+    entry(*strip.menu(clip), QStringLiteral("文字を編集…"))->trigger();
+    EXPECT_EQ(offered, QStringLiteral("誤字のある文"));
+    EXPECT_EQ(fixture.store->clips().at(1).text.toString(), QStringLiteral("誤字のある文"));
+    answerEditor(QStringLiteral("直した文\n二行目"));
+    entry(*strip.menu(clip), QStringLiteral("文字を編集…"))->trigger();
+    EXPECT_EQ(strip.cards().at(1)->face().text, CardFace::shownText(QStringLiteral("直した文\n二行目")));
+    EXPECT_EQ(strip.items().at(1).id, clip.id);
+
+    // F2 edits the selected card; an image card has nothing to edit.
+    strip.select(1);
+    answerEditor(QStringLiteral("もう一度"));
+    EXPECT_TRUE(strip.handleKey(VirtualKey::f2, 0));
+    EXPECT_EQ(fixture.store->clips().at(1).text.toString(), QStringLiteral("もう一度"));
+    fixture.addImage(40, 30);
+    strip.reload();
+    strip.select(0);
+    EXPECT_TRUE(strip.handleKey(VirtualKey::f2, 0));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(MenuTest, PasteEntriesPasteTheSelectedCard)

@@ -183,6 +183,22 @@ TEST_F(StripTest, EscapeClearsTheSearchThenClosesAndReopensUnfiltered)
     EXPECT_EQ(strip.items().size(), 12);
 }
 
+TEST_F(StripTest, ASearchMarksWhatItMatchedOnEachCard)
+{
+    fixture.addText(QStringLiteral("Ｄｕｍｍｙ の文とｶﾞｲﾄﾞ"));
+    open();
+    Card* card = strip.cards().first();
+    const QImage plain = card->grab().toImage();
+    type(strip.views().search, QStringLiteral("dummy ガイド"));
+    ASSERT_EQ(strip.items().size(), 1);
+    EXPECT_EQ(card->face().marks, (QList<std::pair<qsizetype, qsizetype>>{{0, 5}, {9, 5}}));
+    // The marks are drawn behind the text, and go when the search does.
+    EXPECT_NE(card->grab().toImage(), plain);
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(card->face().marks.isEmpty());
+    EXPECT_EQ(card->grab().toImage(), plain);
+}
+
 TEST_F(StripTest, ReopeningFromItselfKeepsTheWindowRememberedFirst)
 {
     fixture.addTexts(2);

@@ -98,6 +98,44 @@ TEST_F(StoreTest, TitlesAreSearchedAndEmptyOnesRemoved)
     EXPECT_TRUE(store().list(board, "ロゴ").isEmpty());
 }
 
+TEST_F(StoreTest, EditingATextReplacesItsSignatureDropsItsRichTextAndKeepsTheRest)
+{
+    Captured rich = text("古い文");
+    rich.rtf = QByteArrayLiteral("{\\rtf1 古い文}");
+    const Clip edited = store().add(rich, 10);
+    store().add(text("あとの文"), 20);
+    const QUuid board = store().addBoard("b").id;
+    const Clip pinned = *store().pin(edited.id, board);
+    store().rename(edited.id, "名前");
+    ASSERT_EQ(files("rich").size(), 2);
+
+    store().editText(edited.id, "新しい文");
+    const QList<Clip> history = store().list(std::nullopt, {});
+    ASSERT_EQ(history.size(), 2);
+    const Clip& after = history.at(1);
+    EXPECT_EQ(after.id, edited.id);
+    EXPECT_EQ(after.text.toString(), "新しい文");
+    EXPECT_EQ(after.sig.toString(), "新しい文");
+    EXPECT_EQ(after.title, "名前");
+    EXPECT_EQ(after.date, 10);
+    EXPECT_FALSE(after.rich);
+    EXPECT_EQ(files("rich"), QStringList{*pinned.rich});  // the pinned copy keeps its own
+    EXPECT_EQ(store().list(std::nullopt, "古い").size(), 0);
+    EXPECT_EQ(store().list(board, "古い").size(), 1);
+    EXPECT_EQ(reopen().list(std::nullopt, "新しい").size(), 1);
+
+    // Copied again, the edited text is the same clip, not a second one.
+    store().add(text("新しい文"), 30);
+    EXPECT_EQ(store().list(std::nullopt, {}).size(), 2);
+
+    // An empty text, or an image, is not edited.
+    store().editText(edited.id, "");
+    EXPECT_EQ(store().list(std::nullopt, {}).first().text.toString(), "新しい文");
+    const Clip image = store().add(this->image("png"), 40);
+    store().editText(image.id, "文字");
+    EXPECT_TRUE(store().list(std::nullopt, {}).first().text.toString().isEmpty());
+}
+
 TEST_F(StoreTest, RenamingABoardKeepsItsColour)
 {
     store().addBoard("a");

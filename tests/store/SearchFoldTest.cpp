@@ -39,4 +39,30 @@ TEST(SearchRuleTest, TermsMatchWholeLettersAsAReaderSeesThem)
     }
 }
 
+TEST(SearchRuleTest, MatchesAreToldInTheTextsOwnCharacters)
+{
+    using Ranges = QList<std::pair<qsizetype, qsizetype>>;
+    const struct {
+        const char* rule;
+        QString text;
+        QString query;
+        Ranges ranges;
+    } cases[] = {
+        {"case", QStringLiteral("a Dummy text"), QStringLiteral("dummy"), {{2, 5}}},
+        {"full-width query", QStringLiteral("Dummy"), QStringLiteral("ｄｕｍｍｙ"), {{0, 5}}},
+        {"accent in the text", QStringLiteral("Café au lait"), QStringLiteral("cafe"), {{0, 4}}},
+        {"a combining accent goes with its letter", QStringLiteral("Cafe\u0301!"), QStringLiteral("cafe"), {{0, 5}}},
+        {"sharp s is two letters of the term", QStringLiteral("Straße 5"), QStringLiteral("strasse"), {{0, 6}}},
+        {"half-width voiced kana", QStringLiteral("<ｶﾞｲﾄﾞ>"), QStringLiteral("ガイ"), {{1, 3}}},
+        {"never inside a voiced kana", QStringLiteral("ガイド"), QStringLiteral("ガイト"), {}},
+        {"plain kana is not voiced kana", QStringLiteral("がか"), QStringLiteral("か"), {{1, 1}}},
+        {"each term, in order", QStringLiteral("bar and foo bar"), QStringLiteral("  foo bar "), {{0, 3}, {8, 3}, {12, 3}}},
+        {"overlaps join", QStringLiteral("xaaax"), QStringLiteral("aa"), {{1, 3}}},
+        {"after a character outside the BMP", QStringLiteral("😀abc"), QStringLiteral("ABC"), {{2, 3}}},
+        {"a full-width space stays in the term", QStringLiteral("東京　駅と東京"), QStringLiteral("東京　駅"), {{0, 4}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SearchFold::matches(c.text, SearchFold::terms(c.query)), c.ranges) << c.rule;
+}
+
 }  // namespace
