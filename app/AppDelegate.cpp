@@ -5,6 +5,7 @@
 #include "capture/Watcher.h"
 #include "icon/TrayIcon.h"
 #include "platform/ColorScheme.h"
+#include "platform/Compositing.h"
 #include "keys/HotKeys.h"
 #include "keys/KeyCombo.h"
 #include "keys/Shortcuts.h"
@@ -58,7 +59,6 @@ AppDelegate::AppDelegate(const QString& root, std::optional<QString> unusable, Q
     : QObject(parent)
     // A long history opens with its newest clips; the rest comes in when read.
     , store_(root, std::move(unusable), [this] { QMetaObject::invokeMethod(this, &AppDelegate::takeInHistory, Qt::QueuedConnection); })
-    , badge_(std::make_unique<StackBadge>())
 {
 }
 
@@ -75,6 +75,8 @@ void AppDelegate::launch()
         QMetaObject::invokeMethod(this, [this, failure] { tellAboutSaving(failure); }, Qt::QueuedConnection);
     });
     facts_ = SessionFacts::probe();
+    setOpaqueWindows(facts_.compositor == Compositor::mutter);
+    badge_ = std::make_unique<StackBadge>();
     desktop_ = std::make_unique<Desktop>();
     waylandGrace_ = new QTimer(this);
     waylandGrace_->setSingleShot(true);
