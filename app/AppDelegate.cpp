@@ -6,6 +6,7 @@
 #include "icon/TrayIcon.h"
 #include "platform/ColorScheme.h"
 #include "platform/Compositing.h"
+#include "platform/DesktopNotice.h"
 #include "keys/HotKeys.h"
 #include "keys/KeyCombo.h"
 #include "keys/Shortcuts.h"
@@ -34,6 +35,8 @@
 #include <QMessageBox>
 #include <QSystemTrayIcon>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -102,6 +105,7 @@ void AppDelegate::launch()
             capabilities().at(int(Capability::pasteKeystroke)).todo);
     };
     stack_->onStartFailed = PasteAlerts::showStackCannotStart;
+    connect(paster_.get(), &Paster::notTyped, this, &AppDelegate::tellPasteByHand);
 
     // 1. The tray item; its menu is rebuilt each time it opens.
     menu_ = std::make_unique<QMenu>();
@@ -229,6 +233,20 @@ void AppDelegate::tellWhatIsMissing()
         settings_->offerCapabilityNote(statuses);
         Prefs::d().setValue(toldKey, missing);
     }
+}
+
+void AppDelegate::tellPasteByHand()
+{
+    // Under X11 a paste with no window in front has nowhere to go; under Wayland
+    // the front window may be one that Xwayland's keystrokes cannot reach.
+    if (facts_.session != Session::Kind::wayland || std::exchange(toldPasteByHand_, true))
+        return;
+    const QString title = tr("コピーしました: Ctrl+V で貼り付けてください");
+    const QString body = tr("前面のウィンドウにはキーを送れないため、クリップをクリップボードに置きました。");
+    DesktopNotice::show(title, body, [this, title, body] {
+        if (QSystemTrayIcon::isSystemTrayAvailable())
+            status_->showMessage(title, body);
+    });
 }
 
 QList<CapabilityStatus> AppDelegate::capabilities() const

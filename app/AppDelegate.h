@@ -54,6 +54,9 @@ private:
     // Once the desktop has had time to show a tray: the tray's menu in the settings
     // window where there is none, and what does not work on this desktop, each told once.
     void tellWhatIsMissing();
+    // A paste typed nothing because no window the keystroke reaches was in front
+    // (a Wayland-native one): the clip waits on the clipboard, told once per run.
+    void tellPasteByHand();
     // Takes in the rest of a long history once it is read.
     void takeInHistory();
     void tellAboutHistory();
@@ -82,6 +85,7 @@ private:
     ColorScheme* colorScheme_ = nullptr;
     QTimer* purgeTimer_ = nullptr;
     bool savesFail_ = false;
+    bool toldPasteByHand_ = false;
     QTimer* waylandGrace_ = nullptr;
     // Told: the Wayland connection has been lost for longer than the grace.
     bool waylandLost_ = false;
