@@ -10,6 +10,7 @@
 #include "keys/HotKeys.h"
 #include "keys/KeyCombo.h"
 #include "keys/Shortcuts.h"
+#include "panel/Appearance.h"
 #include "panel/BlockItem.h"
 #include "panel/Strip.h"
 #include "paste/PasteAlerts.h"
@@ -111,6 +112,8 @@ void AppDelegate::launch()
     menu_ = std::make_unique<QMenu>();
     connect(menu_.get(), &QMenu::aboutToShow, this, &AppDelegate::rebuildMenu);
     colorScheme_ = new ColorScheme(this);
+    toolkitPalette_ = QApplication::palette();
+    connect(colorScheme_, &ColorScheme::changed, this, &AppDelegate::followColorScheme);
     connect(colorScheme_, &ColorScheme::changed, this, &AppDelegate::refreshStatus);
     status_ = new QSystemTrayIcon(TrayIcon::icon(colorScheme_->preference(), false), this);
     status_->setContextMenu(menu_.get());
@@ -232,6 +235,17 @@ void AppDelegate::tellWhatIsMissing()
     if (tell) {
         settings_->offerCapabilityNote(statuses);
         Prefs::d().setValue(toldKey, missing);
+    }
+}
+
+void AppDelegate::followColorScheme()
+{
+    // Windows that set no palette of their own (the panel, the settings, alerts)
+    // inherit the application's and redraw when it changes.
+    switch (colorScheme_->preference()) {
+    case ColorScheme::Preference::dark: QApplication::setPalette(Appearance::palette(true)); break;
+    case ColorScheme::Preference::light: QApplication::setPalette(Appearance::palette(false)); break;
+    case ColorScheme::Preference::none: QApplication::setPalette(toolkitPalette_); break;
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <QMessageBox>
 #include <QObject>
+#include <QPalette>
 #include <QPointer>
 
 #include <memory>
@@ -57,6 +58,8 @@ private:
     // A paste typed nothing because no window the keystroke reaches was in front
     // (a Wayland-native one): the clip waits on the clipboard, told once per run.
     void tellPasteByHand();
+    // Every window takes the light or dark palette the desktop's colour scheme asks for.
+    void followColorScheme();
     // Takes in the rest of a long history once it is read.
     void takeInHistory();
     void tellAboutHistory();
@@ -83,6 +86,8 @@ private:
     std::unique_ptr<QMenu> menu_;
     QSystemTrayIcon* status_ = nullptr;
     ColorScheme* colorScheme_ = nullptr;
+    // The toolkit's palette from before the desktop's colour scheme was followed.
+    QPalette toolkitPalette_;
     QTimer* purgeTimer_ = nullptr;
     bool savesFail_ = false;
     bool toldPasteByHand_ = false;
