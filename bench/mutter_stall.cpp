@@ -6,6 +6,7 @@
 //   tests/support/run-mutter.sh build/bench/mutter_stall build/hanepo-clip build/bench/bench_paste_target
 // Target: every stall under 50 ms.
 #include "HistoryFixture.h"
+#include "MapWatch.h"
 #include "WholeProgram.h"
 
 #include "app/SingleInstance.h"
@@ -21,8 +22,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <xcb/xcb.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -30,7 +29,6 @@
 #include <optional>
 #include <vector>
 
-#include <poll.h>
 
 namespace {
 
@@ -41,12 +39,7 @@ constexpr double targetMs = 50;
 constexpr std::chrono::milliseconds settle(400);
 constexpr std::chrono::milliseconds limit(15'000);
 
-using Clock = std::chrono::steady_clock;
-
-double msBetween(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
+using Clock = BenchClock;
 
 // Asks Mutter for the idle time every 20 ms on a connection of its own and keeps
 // when each call went out and when its answer came.
@@ -114,51 +107,6 @@ private:
     std::atomic<bool> answered_ = false;
     std::mutex mutex_;
     std::vector<Call> calls_;
-};
-
-// Windows mapped and unmapped at the top of the display: the panel, or the frame
-// the window manager puts around it.
-class MapWatch {
-public:
-    MapWatch()
-        : connection_(xcb_connect(nullptr, nullptr))
-    {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_change_window_attributes(connection_, screen->root, XCB_CW_EVENT_MASK, &mask);
-        xcb_flush(connection_);
-    }
-    ~MapWatch() { xcb_disconnect(connection_); }
-    MapWatch(const MapWatch&) = delete;
-    MapWatch& operator=(const MapWatch&) = delete;
-
-    void forget() { seen(true); }
-    // Waits until a window is mapped (or, with `mapped` false, unmapped).
-    bool await(bool mapped)
-    {
-        const auto deadline = Clock::now() + limit;
-        while (!seen(mapped)) {
-            if (Clock::now() > deadline)
-                return false;
-            pollfd watched {xcb_get_file_descriptor(connection_), POLLIN, 0};
-            ::poll(&watched, 1, 100);
-        }
-        return true;
-    }
-
-private:
-    bool seen(bool mapped)
-    {
-        bool found = false;
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-            const uint8_t type = event->response_type & 0x7f;
-            found = found || type == (mapped ? XCB_MAP_NOTIFY : XCB_UNMAP_NOTIFY);
-            free(event);
-        }
-        return found;
-    }
-
-    xcb_connection_t* connection_;
 };
 
 void pause(std::chrono::milliseconds span)
@@ -263,7 +211,7 @@ int main(int argc, char* argv[])
             return fail("the program did not answer");
         QThread::msleep(10);
     }
-    if (!watch.await(true) || !asker.requestToggle() || !watch.await(false))
+    if (!watch.await(true, limit) || !asker.requestToggle() || !watch.await(false, limit))
         return fail("the first panel did not open and close");
     pause(settle);
     if (!probe.answers())
@@ -279,9 +227,9 @@ int main(int argc, char* argv[])
         pause(std::chrono::milliseconds(1000));
         idle.ms.push_back(probe.longestMs(rest, Clock::now()));
 
-        watch.forget();
+        watch.seen(true);  // nothing left over from before
         const auto asked = Clock::now();
-        if (!asker.requestToggle() || !watch.await(true))
+        if (!asker.requestToggle() || !watch.await(true, limit))
             return fail("the panel did not open");
         pause(settle);
         opening.ms.push_back(probe.longestMs(asked, Clock::now()));
@@ -322,8 +270,10 @@ int main(int argc, char* argv[])
         pause(settle);
         sequential.ms.push_back(probe.longestMs(pressed, Clock::now()));
     }
-    for (QProcess* owner : owners)
+    for (QProcess* owner : owners) {
         owner->kill();
+        owner->waitForFinished(10'000);
+    }
     clip.terminate();
     clip.waitForFinished(10'000);
     field.terminate();
