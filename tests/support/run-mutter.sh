@@ -8,7 +8,6 @@
 # folder, and every argument naming an executable file is copied there too.
 set -euo pipefail
 
-test_user=hanepo-test
 work=$(mktemp -d /tmp/hanepo-mutter.XXXXXX)
 chmod 0755 "$work"
 mkdir -p "$work/bin" "$work/home" "$work/runtime"
@@ -21,16 +20,7 @@ for argument in "$@"; do
   command+=("$argument")
 done
 
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-  if ! id "$test_user" >/dev/null 2>&1; then
-    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$test_user"
-  fi
-  chown -R "$test_user:" "$work/home" "$work/runtime"
-  [ -d /tmp/.X11-unix ] || install -d -m 1777 /tmp/.X11-unix
-  as_user=(runuser -u "$test_user" --)
-fi
-chmod 0700 "$work/runtime"
+. "$(dirname "$0")/test-user.sh"
 cleanup() { rm -rf "$work"; }
 trap cleanup EXIT
 
