@@ -6,9 +6,12 @@
 #include "capture/Watcher.h"
 #include "icon/TrayIcon.h"
 #include "platform/ColorScheme.h"
+#include "platform/Compositing.h"
+#include "platform/DesktopNotice.h"
 #include "keys/HotKeys.h"
 #include "keys/KeyCombo.h"
 #include "keys/Shortcuts.h"
+#include "panel/Appearance.h"
 #include "panel/BlockItem.h"
 #include "panel/CardFace.h"
 #include "panel/Strip.h"
@@ -36,6 +39,8 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 const QString displayName = QStringLiteral("はねぽクリップ");
@@ -60,7 +65,6 @@ AppDelegate::AppDelegate(const QString& root, std::optional<QString> unusable, Q
     : QObject(parent)
     // A long history opens with its newest clips; the rest comes in when read.
     , store_(root, std::move(unusable), [this] { QMetaObject::invokeMethod(this, &AppDelegate::takeInHistory, Qt::QueuedConnection); })
-    , badge_(std::make_unique<StackBadge>())
 {
 }
 
@@ -77,6 +81,8 @@ void AppDelegate::launch()
         QMetaObject::invokeMethod(this, [this, failure] { tellAboutSaving(failure); }, Qt::QueuedConnection);
     });
     desktop_ = std::make_unique<Desktop>(SessionFacts::probe());
+    setOpaqueWindows(desktop_->facts().compositor == Compositor::mutter);
+    badge_ = std::make_unique<StackBadge>();
     waylandGrace_ = new QTimer(this);
     waylandGrace_->setSingleShot(true);
     waylandGrace_->setInterval(reconnectGrace);
@@ -109,11 +115,14 @@ void AppDelegate::launch()
             capabilities().at(int(Capability::pasteKeystroke)).todo);
     };
     stack_->onStartFailed = PasteAlerts::showStackCannotStart;
+    connect(paster_.get(), &Paster::notTyped, this, &AppDelegate::tellPasteByHand);
 
     // 1. The tray item; its menu is rebuilt each time it opens.
     menu_ = std::make_unique<QMenu>();
     connect(menu_.get(), &QMenu::aboutToShow, this, &AppDelegate::rebuildMenu);
     colorScheme_ = new ColorScheme(this);
+    toolkitPalette_ = QApplication::palette();
+    connect(colorScheme_, &ColorScheme::changed, this, &AppDelegate::followColorScheme);
     connect(colorScheme_, &ColorScheme::changed, this, &AppDelegate::refreshStatus);
     status_ = new QSystemTrayIcon(TrayIcon::icon(colorScheme_->preference(), false), this);
     status_->setContextMenu(menu_.get());
@@ -236,6 +245,33 @@ void AppDelegate::tellWhatIsMissing()
         settings_->offerCapabilityNote(statuses);
         Prefs::d().setValue(toldKey, missing);
     }
+}
+
+void AppDelegate::followColorScheme()
+{
+    // Windows that set no palette of their own (the panel, the settings, alerts)
+    // inherit the application's and redraw when it changes.
+    switch (colorScheme_->preference()) {
+    case ColorScheme::Preference::dark: QApplication::setPalette(Appearance::palette(true)); break;
+    case ColorScheme::Preference::light: QApplication::setPalette(Appearance::palette(false)); break;
+    case ColorScheme::Preference::none: QApplication::setPalette(toolkitPalette_); break;
+    }
+}
+
+void AppDelegate::tellPasteByHand()
+{
+    // Where keys reach Xwayland applications only, a paste with no window in
+    // front found means a Wayland-native window has the keyboard; elsewhere it
+    // has nowhere to go.
+    if (desktop_->capabilities()[Capability::pasteKeystroke].state != CapabilityState::xwaylandOnly
+        || std::exchange(toldPasteByHand_, true))
+        return;
+    const QString title = tr("コピーしました: Ctrl+V で貼り付けてください");
+    const QString body = tr("前面のウィンドウにはキーを送れないため、クリップをクリップボードに置きました。");
+    DesktopNotice::show(title, body, [this, title, body] {
+        if (QSystemTrayIcon::isSystemTrayAvailable())
+            status_->showMessage(title, body);
+    });
 }
 
 QList<CapabilityStatus> AppDelegate::capabilities() const

@@ -8,6 +8,7 @@
 
 #include <QMessageBox>
 #include <QObject>
+#include <QPalette>
 #include <QPointer>
 
 #include <memory>
@@ -55,6 +56,11 @@ private:
     // Once the desktop has had time to show a tray: the tray's menu in the settings
     // window where there is none, and what does not work on this desktop, each told once.
     void tellWhatIsMissing();
+    // A paste typed nothing because no window the keystroke reaches was in front
+    // (a Wayland-native one): the clip waits on the clipboard, told once per run.
+    void tellPasteByHand();
+    // Every window takes the light or dark palette the desktop's colour scheme asks for.
+    void followColorScheme();
     // Takes in the rest of a long history once it is read.
     void takeInHistory();
     void tellAboutHistory();
@@ -81,8 +87,11 @@ private:
     HistoryTransfer* transfer_ = nullptr;
     QSystemTrayIcon* status_ = nullptr;
     ColorScheme* colorScheme_ = nullptr;
+    // The toolkit's palette from before the desktop's colour scheme was followed.
+    QPalette toolkitPalette_;
     QTimer* purgeTimer_ = nullptr;
     bool savesFail_ = false;
+    bool toldPasteByHand_ = false;
     QTimer* waylandGrace_ = nullptr;
     // Told: the Wayland connection has been lost for longer than the grace.
     bool waylandLost_ = false;

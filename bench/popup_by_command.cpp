@@ -6,6 +6,7 @@
 //   tests/support/run-x11.sh build/bench/popup_by_command [path/to/hanepo-clip]
 // Target: the popup within 30 ms.
 #include "HistoryFixture.h"
+#include "MapWatch.h"
 #include "WholeProgram.h"
 
 #include "app/SingleInstance.h"
@@ -14,8 +15,6 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
-
-#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdio>
@@ -38,57 +37,7 @@ constexpr int clipCount = 200;
 constexpr double targetMs = 30;
 constexpr std::chrono::milliseconds limit(10'000);
 
-using Clock = std::chrono::steady_clock;
-
-double msBetween(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-// Windows mapped and unmapped at the top of the display: the panel, or the frame
-// the window manager puts around it.
-class MapWatch {
-public:
-    MapWatch()
-        : connection_(xcb_connect(nullptr, nullptr))
-    {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_change_window_attributes(connection_, screen->root, XCB_CW_EVENT_MASK, &mask);
-        xcb_flush(connection_);
-    }
-    ~MapWatch() { xcb_disconnect(connection_); }
-    MapWatch(const MapWatch&) = delete;
-    MapWatch& operator=(const MapWatch&) = delete;
-
-    int descriptor() const { return xcb_get_file_descriptor(connection_); }
-    // Whether a window was mapped (or, with `mapped` false, unmapped) among the events in.
-    bool seen(bool mapped)
-    {
-        bool found = false;
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-            const uint8_t type = event->response_type & 0x7f;
-            found = found || type == (mapped ? XCB_MAP_NOTIFY : XCB_UNMAP_NOTIFY);
-            free(event);
-        }
-        return found;
-    }
-    // Waits until a window is mapped or unmapped.
-    bool await(bool mapped)
-    {
-        const auto deadline = Clock::now() + limit;
-        while (!seen(mapped)) {
-            if (Clock::now() > deadline)
-                return false;
-            pollfd watched {descriptor(), POLLIN, 0};
-            ::poll(&watched, 1, 100);
-        }
-        return true;
-    }
-
-private:
-    xcb_connection_t* connection_;
-};
+using Clock = BenchClock;
 
 // Starts the program with the argument, its output dropped.
 pid_t spawn(const QByteArray& program, const char* argument)
@@ -184,14 +133,14 @@ int main(int argc, char* argv[])
             return 1;
         QThread::msleep(10);
     }
-    if (!watch.await(true) || !asker.requestToggle() || !watch.await(false))
+    if (!watch.await(true, limit) || !asker.requestToggle() || !watch.await(false, limit))
         return 1;
 
     const QByteArray executable = QFile::encodeName(*program);
     std::vector<double> shownMs, clientMs, bareMs;
     for (int i = 0; i < runs; ++i) {
         const std::optional<Popup> shown = popup(executable, watch);
-        if (!shown || !asker.requestToggle() || !watch.await(false)) {
+        if (!shown || !asker.requestToggle() || !watch.await(false, limit)) {
             std::fprintf(stderr, "popup_by_command: run %d: the panel did not open and close\n", i + 1);
             return 1;
         }

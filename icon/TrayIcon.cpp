@@ -38,7 +38,9 @@ QImage image(ColorScheme::Preference scheme, bool paused, qreal devicePixelRatio
     QImage drawn;
     switch (scheme) {
     case ColorScheme::Preference::dark: drawn = AppIcon::menuImage(devicePixelRatio, lightInk); break;
-    case ColorScheme::Preference::light: drawn = AppIcon::menuImage(devicePixelRatio, darkInk); break;
+    // A light scheme says nothing of the tray's own colour: GNOME keeps its top
+    // bar dark with light applications, so the dark mark keeps its light halo.
+    case ColorScheme::Preference::light:
     case ColorScheme::Preference::none: drawn = haloed(devicePixelRatio); break;
     }
     if (!paused)

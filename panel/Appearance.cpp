@@ -4,8 +4,10 @@ namespace Appearance {
 
 QPalette palette(bool dark)
 {
-    QPalette result;
     const auto pick = [dark](const DynamicColor& c) { return c.resolve(dark); };
+    // Bevels, frames and disabled colours are worked out from the button and
+    // window colours, so that standard controls read in either appearance.
+    QPalette result(pick(Palette::surface()), pick(Palette::paper()));
     result.setColor(QPalette::Window, pick(Palette::paper()));
     result.setColor(QPalette::WindowText, pick(Palette::ink()));
     result.setColor(QPalette::Base, pick(Palette::surface()));
@@ -18,6 +20,8 @@ QPalette palette(bool dark)
     result.setColor(QPalette::ToolTipText, pick(Palette::ink()));
     result.setColor(QPalette::Highlight, pick(Palette::accent()));
     result.setColor(QPalette::HighlightedText, pick(Palette::paper()));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        result.setColor(QPalette::Disabled, role, pick(Palette::sub()));
     return result;
 }
 

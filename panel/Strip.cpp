@@ -80,7 +80,7 @@ void Strip::show()
             prevApp = front;
     }
 
-    views_.content->setSquareCorners(!compositingActive());
+    views_.content->setSquareCorners(!compositingActive() || opaqueWindows());
     showOnAllDesktops(*panel);
     keyboard->expect();
     panel->show();

@@ -82,8 +82,10 @@ void Paster::whenOtherAppFront(std::function<void()> action, int tries)
         QTimer::singleShot(lookInterval, this, action);
         return;
     }
-    if (tries > lastTry)
+    if (tries > lastTry) {
+        emit notTyped();
         return;
+    }
     QTimer::singleShot(lookInterval, this, [this, action, tries] { whenOtherAppFront(action, tries + 1); });
 }
 

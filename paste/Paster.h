@@ -36,7 +36,7 @@ public:
     // Types the paste keystroke.
     void postCommandV();
     // Runs the action 0.05 s after another application is in front, looking every
-    // 0.05 s and giving up after 13 looks.
+    // 0.05 s and giving up after 13 looks, with notTyped.
     void whenOtherAppFront(std::function<void()> action, int tries = 0);
 
     // Set once a paste found that keystrokes cannot be typed; the user is told only before that.
@@ -54,6 +54,11 @@ public:
     Store& store() { return store_; }
     Keyboard& keyboard() { return keyboard_; }
     Workspace& workspace() { return workspace_; }
+
+signals:
+    // A direct paste found no window the keystroke reaches in front within its
+    // looks, so nothing was typed; the clip stays on the clipboard.
+    void notTyped();
 
 private:
     // Clears the target and writes the clip; false, leaving the target alone,

@@ -1,6 +1,7 @@
 #include "paste/StackBadge.h"
 
 #include "platform/AllDesktops.h"
+#include "platform/Compositing.h"
 #include "platform/Symbols.h"
 #include "store/Palette.h"
 
@@ -39,7 +40,8 @@ StackBadge::StackBadge(QWidget* parent)
     , label_(new QLabel(this))
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_TranslucentBackground);
+    if (!opaqueWindows())
+        setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(badgeSize);
 
@@ -95,5 +97,6 @@ void StackBadge::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(background_);
-    painter.drawRoundedRect(rect(), cornerRadius, cornerRadius);
+    const qreal radius = opaqueWindows() ? 0 : cornerRadius;
+    painter.drawRoundedRect(rect(), radius, radius);
 }

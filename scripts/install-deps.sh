@@ -28,6 +28,8 @@ packages=(
   # Qt on Wayland for the text field they paste into, a Wayland terminal, and
   # Chromium, whose pastes through Xwayland read the clipboard in a pattern of their own
   sway wl-clipboard wtype qt6-wayland foot chromium
+  # GNOME tests and the stall bench: a headless Mutter session with Xwayland
+  mutter
 )
 
 missing=()

@@ -7,6 +7,20 @@
 #include <cstdlib>
 #include <memory>
 
+namespace {
+bool opaque = false;
+}  // namespace
+
+void setOpaqueWindows(bool on)
+{
+    opaque = on;
+}
+
+bool opaqueWindows()
+{
+    return opaque;
+}
+
 bool compositingActive()
 {
     xcb_connection_t* connection = toolkitConnection();

@@ -1,4 +1,5 @@
 // The tray image reads on light and dark trays, and paused is dimmer on both.
+// A light scheme can come with a dark tray (GNOME's top bar stays dark).
 #include "icon/TrayIcon.h"
 
 #include <QPainter>
@@ -29,7 +30,7 @@ TEST(TrayIconTest, ReadsOnTheTraysItIsDrawnForAndPausedIsDimmer)
     const struct {
         P scheme;
         QList<QColor> trays;
-    } cases[] = {{P::none, {light, dark}}, {P::light, {light}}, {P::dark, {dark}}};
+    } cases[] = {{P::none, {light, dark}}, {P::light, {light, dark}}, {P::dark, {dark}}};
     for (const auto& c : cases) {
         for (const QColor& tray : c.trays) {
             SCOPED_TRACE(int(c.scheme));

@@ -28,6 +28,8 @@ public:
         daemon_.waitForFinished(5000);
     }
 
+    // The address, for a program started on this bus.
+    QString address() const { return address_; }
     // The connection of the stand-in service, and the program's.
     QDBusConnection service() const { return QDBusConnection::connectToBus(address_, QStringLiteral("service") + address_); }
     QDBusConnection program() const { return QDBusConnection::connectToBus(address_, QStringLiteral("program") + address_); }

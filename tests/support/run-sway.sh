@@ -7,7 +7,6 @@
 # HANEPO_TEST_BIN.
 set -euo pipefail
 
-test_user=hanepo-test
 work=$(mktemp -d /tmp/hanepo-sway.XXXXXX)
 chmod 0755 "$work"
 mkdir -p "$work/bin" "$work/home" "$work/runtime"
@@ -16,17 +15,7 @@ for program in "$@"; do
 done
 test_program="$work/bin/$(basename "$1")"
 
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-  if ! id "$test_user" >/dev/null 2>&1; then
-    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$test_user"
-  fi
-  chown -R "$test_user:" "$work/home" "$work/runtime"
-  # Xwayland, as the test user, makes its X socket there; a fresh machine may not have it yet.
-  [ -d /tmp/.X11-unix ] || install -d -m 1777 /tmp/.X11-unix
-  as_user=(runuser -u "$test_user" --)
-fi
-chmod 0700 "$work/runtime"
+. "$(dirname "$0")/test-user.sh"
 
 # Xwayland starts when its first client connects; the program's own windows are
 # X11 ones. Its display and sway's control socket reach the test through files,

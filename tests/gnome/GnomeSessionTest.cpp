@@ -1,0 +1,154 @@
+// The program itself in a headless GNOME session (Mutter with Xwayland): with a
+// Wayland-native text field in front, which Xwayland's keystrokes cannot reach,
+// a paste from the panel leaves the clip on the clipboard and says so through
+// the desktop's notifications, once per run; and the panel is an opaque window,
+// which Mutter copies instead of blending.
+#include "store/Clock.h"
+#include "store/Document.h"
+#include "store/PrivateFile.h"
+#include "support/Run.h"
+#include "support/TextClip.h"
+#include "support/TrayOwner.h"
+#include "support/Wait.h"
+
+#include "app/SingleInstance.h"
+
+#include <QDBusConnection>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+// The desktop's notification service, as GNOME Shell runs it; it keeps the summaries.
+class FakeNotifications final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    QStringList summaries;
+
+public slots:
+    uint Notify(const QString&, uint, const QString&, const QString& summary, const QString&, const QStringList&,
+        const QVariantMap&, int)
+    {
+        summaries.append(summary);
+        return uint(summaries.size());
+    }
+};
+
+namespace {
+
+QString bin(const char* name)
+{
+    return qEnvironmentVariable("HANEPO_TEST_BIN") + QLatin1Char('/') + QLatin1String(name);
+}
+
+QString focusedName()
+{
+    return QString::fromUtf8(runToEnd(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")}))
+        .trimmed();
+}
+
+bool fileHas(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.readAll().contains(text);
+}
+
+}  // namespace
+
+// The program in a home of its own with one clip, and a tray as GNOME's
+// extensions give one (without one it opens its settings at every start).
+class GnomeSession : public ::testing::Test {
+protected:
+    GnomeSession()
+    {
+        QDir().mkpath(history);
+        PrivateFile::write(DocumentCodec::encode({textClip(QStringLiteral("gnome clip"), Clock::now())}, {}),
+            history + QStringLiteral("/clips.json"));
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("HANEPO_CLIP_DIR"), history);
+        clip.setProcessEnvironment(environment);
+        clip.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    }
+    ~GnomeSession() override
+    {
+        clip.terminate();
+        clip.waitForFinished(10000);
+    }
+
+    // The first start tells in its settings window what GNOME does not give;
+    // once that is stored, the next start opens nothing by itself.
+    void startQuietly()
+    {
+        const QString settings = home.filePath(QStringLiteral("config/com.hanepo.clip.conf"));
+        clip.start(bin("hanepo-clip"), {});
+        ASSERT_TRUE(waitUntil([&] { return fileHas(settings, "toldMissing"); }, 20000));
+        clip.terminate();
+        ASSERT_TRUE(clip.waitForFinished(10000));
+        clip.start(bin("hanepo-clip"), {});
+    }
+
+    // Opens the panel by the command GNOME's own shortcut runs, once the program listens.
+    void openPanel()
+    {
+        ASSERT_TRUE(waitUntil([&] { return focusedName() != QStringLiteral("はねぽクリップ"); }));
+        ASSERT_TRUE(waitUntil([&] { return asker.requestToggle(); }, 20000));
+        ASSERT_TRUE(waitUntil([&] { return focusedName() == QStringLiteral("はねぽクリップ"); }));
+    }
+
+    QTemporaryDir home;
+    const QString history = home.filePath(QStringLiteral("history"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const TrayOwner tray;
+    QProcess clip;
+    const SingleInstance asker {history};
+};
+
+TEST_F(GnomeSession, PasteIntoWaylandWindowLeavesClipAndSaysSoOnce)
+{
+    FakeNotifications notifications;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+    // The Wayland-native field in front; its file appears once it has the keyboard.
+    const QString typed = home.filePath(QStringLiteral("typed.txt"));
+    QProcess field;
+    QProcessEnvironment fieldEnvironment = environment;
+    fieldEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    field.setProcessEnvironment(fieldEnvironment);
+    field.start(bin("paste_target"), {typed, QStringLiteral("wayland-field")});
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(typed); }, 20000));
+
+    startQuietly();
+    for (int paste = 0; paste < 2; ++paste) {
+        openPanel();
+        runToEnd(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        ASSERT_TRUE(waitUntil([&] { return notifications.summaries.size() == 1; }));
+    }
+    // The second paste was given up as the first was, and said nothing more.
+    ASSERT_FALSE(waitUntil([&] { return notifications.summaries.size() > 1; }, 2000));
+    EXPECT_EQ(notifications.summaries, QStringList{QStringLiteral("コピーしました: Ctrl+V で貼り付けてください")});
+    EXPECT_EQ(runToEnd(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}),
+        QByteArray("gnome clip"));
+    EXPECT_FALSE(fileHas(typed, "gnome clip"));
+
+    field.terminate();
+    field.waitForFinished(10000);
+}
+
+// Mutter blends a see-through window over everything below it, on its main
+// loop; with a software renderer every opening held the desktop for a second.
+TEST_F(GnomeSession, PanelIsAnOpaqueWindow)
+{
+    startQuietly();
+    openPanel();
+    const QByteArray id = runToEnd(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed();
+    const QByteArray info = runToEnd(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::fromLatin1(id)});
+    EXPECT_TRUE(info.contains("Depth: 24")) << info.constData();
+}
+
+#include "GnomeSessionTest.moc"
