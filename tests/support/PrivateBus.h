@@ -33,8 +33,6 @@ public:
     // The connection of the stand-in service, and the program's.
     QDBusConnection service() const { return QDBusConnection::connectToBus(address_, QStringLiteral("service") + address_); }
     QDBusConnection program() const { return QDBusConnection::connectToBus(address_, QStringLiteral("program") + address_); }
-    // For a program started by the test.
-    QString address() const { return address_; }
 
 private:
     QProcess daemon_;
