@@ -1,12 +1,14 @@
 #include "panel/KeyPanel.h"
 
+#include "platform/Language.h"
+
 #include <QEvent>
 
 KeyPanel::KeyPanel() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     // The rounded background is drawn by the content; the corners stay clear.
     setAttribute(Qt::WA_TranslucentBackground);
-    setWindowTitle(QStringLiteral("はねぽクリップ"));
+    setWindowTitle(Language::displayName());
     resize(1200, 292);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/KeyboardFocus.h"
 #include "store/Prefs.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -30,7 +31,7 @@ void Strip::build()
 
     v.bar = new RoundedBox(9, 1.5, v.content);
     v.magnifier = new SymbolView(QStringLiteral("magnifyingglass"), 13, v.bar);
-    v.magnifier->setAccessibleName(QStringLiteral("検索"));
+    v.magnifier->setAccessibleName(QCoreApplication::translate("Strip", "検索"));
     v.search = new SearchField(v.bar);
     v.search->setGeometry(32, 6, 200, 22);
     QObject::connect(v.search, &QLineEdit::textEdited, v.search, [this] { searchChanged(); });
@@ -42,10 +43,10 @@ void Strip::build()
     chipRow->setSpacing(6);
 
     v.pauseMark = new SymbolView(QStringLiteral("pause.circle"), 17, v.content);
-    v.pauseMark->setAccessibleName(QStringLiteral("一時停止中"));
-    v.pauseMark->setToolTip(QStringLiteral("一時停止中（コピーを記録していない）"));
+    v.pauseMark->setAccessibleName(QCoreApplication::translate("Strip", "一時停止中"));
+    v.pauseMark->setToolTip(QCoreApplication::translate("Strip", "一時停止中（コピーを記録していない）"));
 
-    v.gear = new HoverButton(QStringLiteral("gearshape"), QStringLiteral("設定"), v.content);
+    v.gear = new HoverButton(QStringLiteral("gearshape"), QCoreApplication::translate("Strip", "設定"), v.content);
     v.gear->setObjectName(QStringLiteral("gear"));
     v.gear->block = [this] { openSettings(); };
 
@@ -57,7 +58,7 @@ void Strip::build()
     emptyColumn->setSpacing(8);
     v.emptySymbol = new SymbolView(QStringLiteral("tray"), 30, v.empty);
     v.emptySymbol->setFixedSize(38, 38);
-    v.emptyLabel = new QLabel(QStringLiteral("なし"), v.empty);
+    v.emptyLabel = new QLabel(QCoreApplication::translate("Strip", "なし"), v.empty);
     v.emptyLabel->setFont(Fonts::ui(14));
     emptyColumn->addStretch();
     emptyColumn->addWidget(v.emptySymbol, 0, Qt::AlignHCenter);
@@ -153,7 +154,7 @@ void Strip::rebuildChips()
         bar->addWidget(widget);
         widget->show();
     };
-    add(new Chip(QStringLiteral("履歴"), QStringLiteral("clock"), std::nullopt, !state.board(),
+    add(new Chip(QCoreApplication::translate("Strip", "履歴"), QStringLiteral("clock"), std::nullopt, !state.board(),
         [this] { switchBoard(std::nullopt); }, views_.chips));
     for (const Board& board : store.boards()) {
         auto* chip = new Chip(board.name, QString(), Palette::pigment(board.color), state.board() == board.id,
@@ -161,7 +162,7 @@ void Strip::rebuildChips()
         chip->onMenu = [this, board](QPoint at) { boardMenu(board, at); };
         add(chip);
     }
-    auto* plus = new HoverButton(QStringLiteral("plus"), QStringLiteral("ピンボードを作る"), views_.chips);
+    auto* plus = new HoverButton(QStringLiteral("plus"), QCoreApplication::translate("Strip", "ピンボードを作る"), views_.chips);
     plus->block = [this] { newBoard(std::nullopt); };
     add(plus);
     bar->addStretch();

@@ -1,7 +1,9 @@
 #include "settings/Capabilities.h"
 
 #include "platform/KeyNames.h"
+#include "platform/Language.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <functional>
@@ -42,40 +44,41 @@ QString bindingLines(const Bindings& bindings, const std::function<QString(const
 CapabilityStatus bindByHand(Compositor compositor, const Bindings& bindings)
 {
     const auto settingsEntry = [](const KeyCombo& combo, const QString& command) {
-        return command + QStringLiteral("（") + combo.display() + QStringLiteral("）");
+        return QCoreApplication::translate("Capabilities", "%1（%2）", "a command and its keys")
+            .arg(command, combo.display());
     };
     switch (compositor) {
     case Compositor::sway:
         return unavailable(Capability::hotKeys,
-            QStringLiteral("sway ではアプリがキーを取れません。~/.config/sway/config に次の行を足して、swaymsg reload を実行してください。"),
+            QCoreApplication::translate("Capabilities", "sway ではアプリがキーを取れません。~/.config/sway/config に次の行を足して、swaymsg reload を実行してください。"),
             bindingLines(bindings, [](const KeyCombo& combo, const QString& command) {
                 return QStringLiteral("bindsym %1 exec %2").arg(KeyNames::swayCombination(combo.code, combo.mods), command);
             }));
     case Compositor::hyprland:
         return unavailable(Capability::hotKeys,
-            QStringLiteral("キーを取る GlobalShortcuts ポータルがありません。~/.config/hypr/hyprland.conf に次の行を足してください。"),
+            QCoreApplication::translate("Capabilities", "キーを取る GlobalShortcuts ポータルがありません。~/.config/hypr/hyprland.conf に次の行を足してください。"),
             bindingLines(bindings, [](const KeyCombo& combo, const QString& command) {
                 return QStringLiteral("bind = %1, exec, %2").arg(KeyNames::hyprlandCombination(combo.code, combo.mods), command);
             }));
     case Compositor::mutter:
         return unavailable(Capability::hotKeys,
-            QStringLiteral("この GNOME ではアプリがキーを取れません（GNOME 48 からはポータルで取れます）。"
+            QCoreApplication::translate("Capabilities", "この GNOME ではアプリがキーを取れません（GNOME 48 からはポータルで取れます）。"
                            "設定 → キーボード → キーボードショートカットの表示とカスタマイズ → カスタムショートカット で、"
                            "次のコマンドとキーを追加してください。"),
             bindingLines(bindings, settingsEntry));
     case Compositor::cosmic:
         return unavailable(Capability::hotKeys,
-            QStringLiteral("COSMIC ではアプリがキーを取れません。設定 → キーボード → キーボードショートカット → "
+            QCoreApplication::translate("Capabilities", "COSMIC ではアプリがキーを取れません。設定 → キーボード → キーボードショートカット → "
                            "カスタムショートカット で、次のコマンドとキーを追加してください。"),
             bindingLines(bindings, settingsEntry));
     case Compositor::kwin:
         return unavailable(Capability::hotKeys,
-            QStringLiteral("KDE のショートカットのサービス（kglobalaccel）が見つかりません。システム設定 → キーボード → "
+            QCoreApplication::translate("Capabilities", "KDE のショートカットのサービス（kglobalaccel）が見つかりません。システム設定 → キーボード → "
                            "ショートカット で、次のコマンドとキーを追加してください。"),
             bindingLines(bindings, settingsEntry));
     default:
         return unavailable(Capability::hotKeys,
-            QStringLiteral("このデスクトップではアプリがキーを取れません。デスクトップの設定で、次のコマンドとキーを追加してください。"),
+            QCoreApplication::translate("Capabilities", "このデスクトップではアプリがキーを取れません。デスクトップの設定で、次のコマンドとキーを追加してください。"),
             bindingLines(bindings, settingsEntry));
     }
 }
@@ -86,14 +89,14 @@ QList<CapabilityStatus> assess(const SessionFacts& facts, const Bindings& bindin
 {
     const bool x11 = facts.session == Session::Kind::x11;
     const QString x11Means = QStringLiteral("X11");
-    const QString pressCtrlV = QStringLiteral("クリップはクリップボードに置かれるので、Ctrl+V で貼ってください。");
+    const QString pressCtrlV = QCoreApplication::translate("Capabilities", "クリップはクリップボードに置かれるので、Ctrl+V で貼ってください。");
     QList<CapabilityStatus> statuses;
     // Started outside any desktop (a text console, a remote shell): nothing can work.
     if (x11 && !facts.xDisplay) {
         for (const Capability capability : {Capability::recording, Capability::frontApp, Capability::pasteKeystroke,
                  Capability::hotKeys, Capability::sequentialPaste, Capability::panel})
             statuses << unavailable(capability,
-                QStringLiteral("X11 のディスプレイにつながりません。デスクトップのセッションの中で起動してください。"));
+                QCoreApplication::translate("Capabilities", "X11 のディスプレイにつながりません。デスクトップのセッションの中で起動してください。"));
         return statuses;
     }
 
@@ -110,9 +113,9 @@ QList<CapabilityStatus> assess(const SessionFacts& facts, const Bindings& bindin
         recording = false;
         statuses << unavailable(Capability::recording,
             facts.compositor == Compositor::cosmic
-                ? QStringLiteral("COSMIC はクリップボードを見張る手段を、COSMIC_DATA_CONTROL_ENABLED=1 が設定されたときだけ出します。"
+                ? QCoreApplication::translate("Capabilities", "COSMIC はクリップボードを見張る手段を、COSMIC_DATA_CONTROL_ENABLED=1 が設定されたときだけ出します。"
                                  "これを環境に設定して、ログインし直してください。")
-                : QStringLiteral("このデスクトップはクリップボードを見張る手段（data-control）を出していません。"
+                : QCoreApplication::translate("Capabilities", "このデスクトップはクリップボードを見張る手段（data-control）を出していません。"
                                  "Xwayland のアプリのコピーだけを記録します。"));
     }
 
@@ -122,7 +125,7 @@ QList<CapabilityStatus> assess(const SessionFacts& facts, const Bindings& bindin
         statuses << working(Capability::frontApp, QStringLiteral("foreign-toplevel"));
     else
         statuses << unavailable(Capability::frontApp,
-            QStringLiteral("このデスクトップはウィンドウの一覧を出していません。コピー元のアプリは Xwayland のアプリのときだけわかり、"
+            QCoreApplication::translate("Capabilities", "このデスクトップはウィンドウの一覧を出していません。コピー元のアプリは Xwayland のアプリのときだけわかり、"
                            "「記録しないアプリ」もそれらにだけ効きます。"));
 
     bool typing = false;
@@ -130,13 +133,13 @@ QList<CapabilityStatus> assess(const SessionFacts& facts, const Bindings& bindin
         typing = facts.xtest;
         statuses << (typing ? working(Capability::pasteKeystroke, QStringLiteral("XTEST"))
                             : unavailable(Capability::pasteKeystroke,
-                                  QStringLiteral("X サーバーに XTEST 拡張がなく、ほかのアプリにキーを送れません。") + pressCtrlV));
+                                  QCoreApplication::translate("Capabilities", "X サーバーに XTEST 拡張がなく、ほかのアプリにキーを送れません。%1").arg(pressCtrlV)));
     } else if (waylandClipboard && facts.offers("zwp_virtual_keyboard_manager_v1")) {
         typing = true;
         statuses << working(Capability::pasteKeystroke, QStringLiteral("virtual-keyboard"));
     } else {
         statuses << unavailable(Capability::pasteKeystroke,
-            QStringLiteral("このデスクトップでは、ほかのアプリにキーを送れません（Xwayland のアプリは除きます）。") + pressCtrlV);
+            QCoreApplication::translate("Capabilities", "このデスクトップでは、ほかのアプリにキーを送れません（Xwayland のアプリは除きます）。%1").arg(pressCtrlV));
     }
 
     if (x11)
@@ -147,7 +150,7 @@ QList<CapabilityStatus> assess(const SessionFacts& facts, const Bindings& bindin
         statuses << working(Capability::hotKeys, QStringLiteral("GlobalShortcuts"));
     else if (facts.shortcutsPortal)
         statuses << CapabilityStatus{Capability::hotKeys, State::needsPermission, {},
-            QStringLiteral("キーを使うには、デスクトップが出す確認で許可してください。"), {}};
+            QCoreApplication::translate("Capabilities", "キーを使うには、デスクトップが出す確認で許可してください。"), {}};
     else
         statuses << bindByHand(facts.compositor, bindings);
 
@@ -156,13 +159,13 @@ QList<CapabilityStatus> assess(const SessionFacts& facts, const Bindings& bindin
         statuses << working(Capability::sequentialPaste, x11 ? x11Means : QStringLiteral("data-control"));
     else
         statuses << unavailable(Capability::sequentialPaste,
-            QStringLiteral("コピーの記録と直接貼るが、どちらも使えるデスクトップでだけ使えます。"));
+            QCoreApplication::translate("Capabilities", "コピーの記録と直接貼るが、どちらも使えるデスクトップでだけ使えます。"));
 
     if (facts.xDisplay)
         statuses << working(Capability::panel, x11 ? x11Means : QStringLiteral("Xwayland"));
     else
         statuses << unavailable(Capability::panel,
-            QStringLiteral("パネルと設定の窓は Xwayland で開きます。パッケージ xwayland を入れてください。"));
+            QCoreApplication::translate("Capabilities", "パネルと設定の窓は Xwayland で開きます。パッケージ xwayland を入れてください。"));
     return statuses;
 }
 
@@ -173,7 +176,7 @@ void markDisconnected(QList<CapabilityStatus>& statuses)
     for (CapabilityStatus& status : statuses) {
         if (status.state == State::working && waylandMeans.contains(status.means))
             status = unavailable(status.capability,
-                QStringLiteral("デスクトップ（コンポジタ）がこのプログラムとの接続を切りました。つなぎ直しを続けています。"
+                QCoreApplication::translate("Capabilities", "デスクトップ（コンポジタ）がこのプログラムとの接続を切りました。つなぎ直しを続けています。"
                                "とても多くの種類を並べたコピーがクリップボードにあると、つなぎ直せません。"
                                "ほかのアプリで何かをコピーし直すと直ります。"));
     }
@@ -213,12 +216,12 @@ QByteArray report(const QList<CapabilityStatus>& statuses)
 QString title(Capability capability)
 {
     switch (capability) {
-    case Capability::recording: return QStringLiteral("コピーの記録");
-    case Capability::frontApp: return QStringLiteral("コピー元のアプリ");
-    case Capability::pasteKeystroke: return QStringLiteral("直接貼る");
-    case Capability::hotKeys: return QStringLiteral("ホットキー");
-    case Capability::sequentialPaste: return QStringLiteral("順番に貼る");
-    case Capability::panel: return QStringLiteral("パネル");
+    case Capability::recording: return QCoreApplication::translate("Capabilities", "コピーの記録");
+    case Capability::frontApp: return QCoreApplication::translate("Capabilities", "コピー元のアプリ");
+    case Capability::pasteKeystroke: return QCoreApplication::translate("Capabilities", "直接貼る");
+    case Capability::hotKeys: return QCoreApplication::translate("Capabilities", "ホットキー");
+    case Capability::sequentialPaste: return QCoreApplication::translate("Capabilities", "順番に貼る");
+    case Capability::panel: return QCoreApplication::translate("Capabilities", "パネル");
     }
     return {};
 }
@@ -230,7 +233,7 @@ QString missing(const QList<CapabilityStatus>& statuses)
         if (status.state != CapabilityState::working)
             titles << title(status.capability);
     }
-    return titles.join(QStringLiteral("、"));
+    return Language::locale().createSeparatedList(titles);
 }
 
 }  // namespace Capabilities
