@@ -37,6 +37,8 @@ public:
         env.insert("XDG_CONFIG_HOME", home.file("config"));
         env.insert("XDG_DATA_HOME", home.file("data"));
         env.insert("XDG_RUNTIME_DIR", home.path());
+        // The windows are looked for by their Japanese titles.
+        env.insert("LANGUAGE", "ja");
         process.setProcessEnvironment(env);
     }
     ~App()
