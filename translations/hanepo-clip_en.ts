@@ -170,6 +170,22 @@ Copies are still recorded, and saving is tried again at every change.</translati
         <source>パネル</source>
         <translation>Panel</translation>
     </message>
+    <message>
+        <source>このデスクトップでキーを送れるのは、Xwayland のアプリにだけです。ほかのアプリには、クリップがクリップボードに置かれるので、Ctrl+V で貼ってください。</source>
+        <translation>On this desktop, keys can be sent only to Xwayland applications. For other applications the clip is put on the clipboard: paste it with Ctrl+V.</translation>
+    </message>
+    <message>
+        <source>このデスクトップでは、ほかのアプリにキーを送れません。</source>
+        <translation>On this desktop, keys cannot be sent to other applications.</translation>
+    </message>
+    <message>
+        <source>%1 は、ほかのプログラムが使っています。設定の「キー」で別のキーを選んでください。</source>
+        <translation>Another program uses %1. Choose a different key under “Keys” in the settings.</translation>
+    </message>
+    <message>
+        <source>Xwayland のアプリに貼るときだけ、次のクリップに進みます。</source>
+        <translation>Moves on to the next clip only when pasting into Xwayland applications.</translation>
+    </message>
 </context>
 <context>
     <name>CardFace</name>
@@ -226,6 +242,22 @@ Copies are still recorded, and saving is tried again at every change.</translati
             <numerusform>%n more</numerusform>
             <numerusform>%n more</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1、%2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1、%2から、%3</source>
+        <translation>%1, from %2, %3</translation>
+    </message>
+    <message>
+        <source>%1「%2」、%3</source>
+        <translation>%1 “%2”, %3</translation>
+    </message>
+    <message>
+        <source>%1「%2」、%3から、%4</source>
+        <translation>%1 “%2”, from %3, %4</translation>
     </message>
 </context>
 <context>
@@ -555,6 +587,18 @@ Copies are still recorded, and saving is tried again at every change.</translati
         <source>許可あり</source>
         <translation>Allowed</translation>
     </message>
+    <message>
+        <source>パネルを開く %1 は、ほかのプログラムが使っています。下の「キー」で別のキーを選んでください。</source>
+        <translation>Another program uses %1, the key that opens the panel. Choose a different key under “Keys” below.</translation>
+    </message>
+    <message>
+        <source>Xwayland のアプリでだけ使える</source>
+        <translation>Works with Xwayland applications only</translation>
+    </message>
+    <message>
+        <source>ほかのプログラムが使っている</source>
+        <translation>In use by another program</translation>
+    </message>
 </context>
 <context>
     <name>ShortcutField</name>
@@ -569,6 +613,10 @@ Copies are still recorded, and saving is tried again at every change.</translati
     <message>
         <source>押してからキーを押す（delete＝なし・esc＝やめる）</source>
         <translation>Click, then press the keys (Delete: none, Esc: cancel)</translation>
+    </message>
+    <message>
+        <source>%1、%2</source>
+        <translation>%1, %2</translation>
     </message>
 </context>
 <context>
@@ -699,6 +747,14 @@ Copies are still recorded, and saving is tried again at every change.</translati
     <message>
         <source>消す</source>
         <translation>Delete</translation>
+    </message>
+    <message>
+        <source>ピンボード</source>
+        <translation>Pinboards</translation>
+    </message>
+    <message>
+        <source>クリップ</source>
+        <translation>Clips</translation>
     </message>
 </context>
 <context>
