@@ -21,6 +21,7 @@
 #include "paste/StackBadge.h"
 #include "platform/Desktop.h"
 #include "platform/GlobalKeys.h"
+#include "platform/Language.h"
 #include "platform/PortalGlobalKeys.h"
 #include "platform/SwayWindows.h"
 #include "platform/Symbols.h"
@@ -42,8 +43,6 @@
 #include <utility>
 
 namespace {
-
-const QString displayName = QStringLiteral("はねぽクリップ");
 
 QKeySequence menuKeyOf(quint32 action)
 {
@@ -111,7 +110,7 @@ void AppDelegate::launch()
             return;
         }
         // A Wayland desktop that gives no way to type: what it lacks, and what to do instead.
-        showAlert(QStringLiteral("このデスクトップでは直接貼れません"),
+        showAlert(tr("このデスクトップでは直接貼れません"),
             capabilities().at(int(Capability::pasteKeystroke)).todo);
     };
     stack_->onStartFailed = PasteAlerts::showStackCannotStart;
@@ -189,11 +188,11 @@ void AppDelegate::tellAboutHistory()
     // The damaged document was moved aside; when even that failed, or the
     // folder cannot be used at all, the alert says that nothing is being saved.
     if (store_.loadFailed() && store_.corruptName()) {
-        showAlert(QStringLiteral("履歴を読めませんでした"),
-            QStringLiteral("壊れたファイルは clips.corrupt-…json として横に残しました。新しい履歴から始めます。"));
+        showAlert(tr("履歴を読めませんでした"),
+            tr("壊れたファイルは clips.corrupt-…json として横に残しました。新しい履歴から始めます。"));
     }
     if (const auto& reason = store_.unsavedReason())
-        showAlert(QStringLiteral("履歴を保存できません"), *reason + QStringLiteral("\nコピーは記録しますが、終了すると消えます。"));
+        showAlert(tr("履歴を保存できません"), tr("%1\nコピーは記録しますが、終了すると消えます。").arg(*reason));
 }
 
 void AppDelegate::tellAboutSaving(const std::optional<QString>& failure)
@@ -203,11 +202,10 @@ void AppDelegate::tellAboutSaving(const std::optional<QString>& failure)
     savesFail_ = failure.has_value();
     refreshStatus();
     if (failure) {
-        showAlert(QStringLiteral("履歴を保存できません"),
-            *failure + QStringLiteral("\nコピーは記録し、変更のたびにもう一度保存を試みます。"));
+        showAlert(tr("履歴を保存できません"), tr("%1\nコピーは記録し、変更のたびにもう一度保存を試みます。").arg(*failure));
     } else {
-        showAlert(QStringLiteral("履歴をまた保存しています"),
-            QStringLiteral("履歴のフォルダ「%1」に保存できるようになりました。").arg(QDir::toNativeSeparators(store_.root())),
+        showAlert(tr("履歴をまた保存しています"),
+            tr("履歴のフォルダ「%1」に保存できるようになりました。").arg(QDir::toNativeSeparators(store_.root())),
             QMessageBox::Information);
     }
 }
@@ -332,13 +330,13 @@ void AppDelegate::refreshStatus()
 {
     const bool paused = Prefs::paused();
     status_->setIcon(TrayIcon::icon(colorScheme_->preference(), paused));
-    QString tip = paused ? QStringLiteral("はねぽクリップ（一時停止中）") : displayName;
+    QStringList tip = {paused ? tr("はねぽクリップ（一時停止中）") : Language::displayName()};
     // Kept in sight for the whole session, not only in the alert at launch.
     if (store_.unsavedReason() || savesFail_)
-        tip += QStringLiteral("\n履歴を保存していません");
+        tip << tr("履歴を保存していません");
     if (waylandLost_)
-        tip += QStringLiteral("\nクリップボードにつながっていません");
-    status_->setToolTip(tip);
+        tip << tr("クリップボードにつながっていません");
+    status_->setToolTip(tip.join(u'\n'));
 }
 
 void AppDelegate::confirmClear()

@@ -3,6 +3,7 @@
 #include "store/HistoryFolder.h"
 #include "store/PrivateFile.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -79,13 +80,13 @@ bool peerIsSelf(qintptr descriptor)
 
 QString folderProblem(const QString& folder, int error)
 {
-    return QStringLiteral("履歴のフォルダ「%1」に書き込めません（%2）。")
+    return QCoreApplication::translate("SingleInstance", "履歴のフォルダ「%1」に書き込めません（%2）。")
         .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(error)));
 }
 
 QString lockProblem(const QString& lock, int error)
 {
-    return QStringLiteral("履歴を守るロック「%1」を取れません（%2）。")
+    return QCoreApplication::translate("SingleInstance", "履歴を守るロック「%1」を取れません（%2）。")
         .arg(QDir::toNativeSeparators(lock), QString::fromLocal8Bit(std::strerror(error)));
 }
 

@@ -38,23 +38,33 @@ QList<Row> rows(const State& state)
     }
     if (!state.recent.isEmpty())
         rows << separator;
-    rows << item(Command::open, QStringLiteral("開く"), QStringLiteral("rectangle.bottomhalf.inset.filled"), state.openKey);
-    rows << item(Command::stack, state.stackOn ? QStringLiteral("順番に貼るをやめる") : QStringLiteral("順番に貼る"),
+    rows << item(Command::open, QCoreApplication::translate("StatusMenu", "開く"),
+        QStringLiteral("rectangle.bottomhalf.inset.filled"), state.openKey);
+    rows << item(Command::stack,
+        state.stackOn ? QCoreApplication::translate("StatusMenu", "順番に貼るをやめる")
+                      : QCoreApplication::translate("StatusMenu", "順番に貼る"),
         QStringLiteral("list.number"), state.stackKey, state.stackOn);
-    rows << item(Command::pause, state.paused ? QStringLiteral("記録を再開") : QStringLiteral("一時停止"),
+    rows << item(Command::pause,
+        state.paused ? QCoreApplication::translate("StatusMenu", "記録を再開")
+                     : QCoreApplication::translate("StatusMenu", "一時停止"),
         state.paused ? QStringLiteral("play.circle") : QStringLiteral("pause.circle"), {}, state.paused);
     // The separator belongs to the keyboard warning alone.
     if (!state.trusted)
-        rows << separator << warning(Command::keyboardHelp, QStringLiteral("直接貼るには許可が要る"));
+        rows << separator
+             << warning(Command::keyboardHelp, QCoreApplication::translate("StatusMenu", "直接貼るには許可が要る"));
     if (!state.pasteboardAllowed)
-        rows << warning(Command::pasteboardHelp, QStringLiteral("コピーを読む許可が要る"));
+        rows << warning(Command::pasteboardHelp, QCoreApplication::translate("StatusMenu", "コピーを読む許可が要る"));
     rows << separator;
-    rows << item(Command::settings, QStringLiteral("設定…"), QStringLiteral("gearshape"), QKeySequence(QStringLiteral("Ctrl+,")));
-    rows << item(Command::exportHistory, QCoreApplication::translate("StatusMenu", "履歴を書き出す…"), QStringLiteral("square.and.arrow.up"));
-    rows << item(Command::importHistory, QCoreApplication::translate("StatusMenu", "履歴を読み込む…"), QStringLiteral("square.and.arrow.down"));
-    rows << item(Command::clear, QStringLiteral("履歴を全部消す…"), QStringLiteral("trash"));
+    rows << item(Command::settings, QCoreApplication::translate("StatusMenu", "設定…"), QStringLiteral("gearshape"),
+        QKeySequence(QStringLiteral("Ctrl+,")));
+    rows << item(Command::exportHistory, QCoreApplication::translate("StatusMenu", "履歴を書き出す…"),
+        QStringLiteral("square.and.arrow.up"));
+    rows << item(Command::importHistory, QCoreApplication::translate("StatusMenu", "履歴を読み込む…"),
+        QStringLiteral("square.and.arrow.down"));
+    rows << item(Command::clear, QCoreApplication::translate("StatusMenu", "履歴を全部消す…"), QStringLiteral("trash"));
     rows << separator;
-    rows << item(Command::quit, QStringLiteral("終了"), QStringLiteral("power"), QKeySequence(QStringLiteral("Ctrl+Q")));
+    rows << item(Command::quit, QCoreApplication::translate("StatusMenu", "終了"), QStringLiteral("power"),
+        QKeySequence(QStringLiteral("Ctrl+Q")));
     return rows;
 }
 

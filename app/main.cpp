@@ -6,6 +6,7 @@
 #include "icon/AppIcon.h"
 #include "panel/Strip.h"
 #include "platform/DisplayCheck.h"
+#include "platform/Language.h"
 #include "selfcheck/SelfTest.h"
 #include "settings/StatusReport.h"
 #include "store/DebugLog.h"
@@ -81,6 +82,8 @@ int start(int argc, char* argv[], bool sequential)
         return 1;
     }
     QApplication app(argc, argv);
+    // Before any text is made: the menus, the hot-key names and the alerts of the start.
+    Language::install(Language::choose(QLocale::system().uiLanguages()));
     QApplication::setApplicationName(QStringLiteral("hanepo-clip"));
     // No display name: the toolkit would add it to every window title ("設定 — …").
     QApplication::setDesktopFileName(QStringLiteral("com.hanepo.clip"));

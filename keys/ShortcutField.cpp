@@ -33,7 +33,7 @@ ShortcutField::~ShortcutField()
 void ShortcutField::refresh()
 {
     if (recording_) {
-        setText(QStringLiteral("キーを押す"));
+        setText(tr("キーを押す"));
         QPalette tinted = palette();
         tinted.setColor(QPalette::ButtonText, Palette::accent().resolve(Palette::isDark(tinted)));
         setPalette(tinted);
@@ -42,8 +42,8 @@ void ShortcutField::refresh()
     }
     setPalette(QPalette());
     const std::optional<KeyCombo> combination = Shortcuts::combo(actionID_);
-    setText(combination ? combination->display() : QStringLiteral("なし"));
-    setToolTip(QStringLiteral("押してからキーを押す（delete＝なし・esc＝やめる）"));
+    setText(combination ? combination->display() : tr("なし"));
+    setToolTip(tr("押してからキーを押す（delete＝なし・esc＝やめる）"));
     nameForScreenReaders();
 }
 

@@ -2,6 +2,7 @@
 
 #include "store/Prefs.h"
 
+#include <QCoreApplication>
 #include <QVariantMap>
 
 namespace {
@@ -29,7 +30,7 @@ QSettings* Shortcuts::replacement = nullptr;
 const QList<ClipAction>& Shortcuts::actions()
 {
     static const QList<ClipAction> table = {
-        {1, QStringLiteral("開く"), QStringLiteral("rectangle.bottomhalf.inset.filled"),
+        {1, QCoreApplication::translate("Shortcuts", "開く"), QStringLiteral("rectangle.bottomhalf.inset.filled"),
             {9, cmdOption, QStringLiteral("V")}},
         stackAction(),
     };
@@ -39,7 +40,8 @@ const QList<ClipAction>& Shortcuts::actions()
 const ClipAction& Shortcuts::stackAction()
 {
     static const ClipAction action{
-        2, QStringLiteral("順番に貼る"), QStringLiteral("list.number"), {8, cmdOption, QStringLiteral("C")}};
+        2, QCoreApplication::translate("Shortcuts", "順番に貼る"), QStringLiteral("list.number"),
+        {8, cmdOption, QStringLiteral("C")}};
     return action;
 }
 

@@ -1,5 +1,6 @@
 #include "panel/CardFace.h"
 
+#include "platform/Language.h"
 #include "store/Clock.h"
 #include "store/SearchFold.h"
 
@@ -22,10 +23,10 @@ QString lastComponent(QString path)
 CardFace::KindInfo CardFace::kindInfo(Kind kind)
 {
     switch (kind) {
-    case Kind::text: return {QStringLiteral("文字"), QStringLiteral("text.alignleft")};
-    case Kind::link: return {QStringLiteral("リンク"), QStringLiteral("link")};
-    case Kind::image: return {QStringLiteral("画像"), QStringLiteral("photo")};
-    case Kind::file: return {QStringLiteral("ファイル"), QStringLiteral("doc")};
+    case Kind::text: return {QCoreApplication::translate("CardFace", "文字"), QStringLiteral("text.alignleft")};
+    case Kind::link: return {QCoreApplication::translate("CardFace", "リンク"), QStringLiteral("link")};
+    case Kind::image: return {QCoreApplication::translate("CardFace", "画像"), QStringLiteral("photo")};
+    case Kind::file: return {QCoreApplication::translate("CardFace", "ファイル"), QStringLiteral("doc")};
     }
     return {};
 }
@@ -33,15 +34,21 @@ CardFace::KindInfo CardFace::kindInfo(Kind kind)
 QString CardFace::ago(double date, double now)
 {
     const double seconds = now - date;
+    // The counts are plain variables: the translation tools cannot read an expression there.
+    const int minutes = int(seconds / 60);
+    const int hours = int(seconds / 3600);
+    const int days = int(seconds / 86400);
     if (seconds < 60)
-        return QStringLiteral("今");
+        return QCoreApplication::translate("CardFace", "今");
     if (seconds < 3600)
-        return QString::number(qint64(seconds / 60)) + QStringLiteral("分前");
+        return QCoreApplication::translate("CardFace", "%n分前", nullptr, minutes);
     if (seconds < 86400)
-        return QString::number(qint64(seconds / 3600)) + QStringLiteral("時間前");
+        return QCoreApplication::translate("CardFace", "%n時間前", nullptr, hours);
     if (seconds < 604800)
-        return QString::number(qint64(seconds / 86400)) + QStringLiteral("日前");
-    return Clock::toDateTime(date).toLocalTime().toString(QStringLiteral("M/d"));
+        return QCoreApplication::translate("CardFace", "%n日前", nullptr, days);
+    // The month and day in the interface language's way of writing them.
+    return Language::locale().toString(Clock::toDateTime(date).toLocalTime().date(),
+        QCoreApplication::translate("CardFace", "M/d", "month and day of a date"));
 }
 
 QString CardFace::linkHost(const QString& text)
@@ -114,8 +121,9 @@ CardFace CardFace::of(const Clip& clip, std::optional<int> number, double now, Q
         const QStringList files = clip.files();
         face.filePath = files.isEmpty() ? QStringLiteral("/") : files.first();
         face.text = files.isEmpty() ? QString() : lastComponent(files.first());
-        if (files.size() >= 2)
-            face.more = QStringLiteral("ほか ") + QString::number(files.size() - 1);
+        const int further = int(files.size()) - 1;
+        if (further >= 1)
+            face.more = QCoreApplication::translate("CardFace", "ほか %n", "the number of further files", further);
         break;
     }
     }

@@ -41,8 +41,8 @@ struct CardFace {
     // `query`, the search text, marks what it matched.
     static CardFace of(const Clip& clip, std::optional<int> number, double now, QStringView query = {});
     static KindInfo kindInfo(Kind kind);
-    // How long ago a time was, in Japanese: "今", "2分前", "1時間前", "6日前",
-    // and the month and day ("3/3") from a week on. Times are seconds since 2001.
+    // How long ago a time was: "今", "2分前", "1時間前", "6日前", and the month
+    // and day ("3/3") from a week on, in the interface language. Times are seconds since 2001.
     static QString ago(double date, double now);
     // A text as a card and its tool tip lay it out: a line feed, a carriage
     // return or both together break the line there (as U+2028, which the text

@@ -21,7 +21,7 @@ ClipEditor::ClipEditor(const QString& text, QWidget* parent)
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* save = buttons->addButton(tr("保存"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("やめる"), QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("やめる"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     // Nothing to save in an empty text: a clip is never empty.

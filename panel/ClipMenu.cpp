@@ -31,11 +31,13 @@ QMenu* addSubmenu(QMenu& menu, const QString& title, const QString& symbol)
 std::unique_ptr<QMenu> build(const Clip& clip, const QList<Board>& boards, const ClipMenuActions& actions)
 {
     auto menu = std::make_unique<QMenu>();
-    add(*menu, QStringLiteral("貼る"), QStringLiteral("arrow.down.doc"), [actions] { actions.paste(PasteMode::normal()); });
+    add(*menu, QCoreApplication::translate("ClipMenu", "貼る"), QStringLiteral("arrow.down.doc"),
+        [actions] { actions.paste(PasteMode::normal()); });
     if (clip.kind == Kind::text || clip.kind == Kind::link) {
-        add(*menu, QStringLiteral("書式なしで貼る"), QStringLiteral("textformat"),
+        add(*menu, QCoreApplication::translate("ClipMenu", "書式なしで貼る"), QStringLiteral("textformat"),
             [actions] { actions.paste(PasteMode::plain()); });
-        QMenu* tidy = addSubmenu(*menu, QStringLiteral("整えて貼る"), QStringLiteral("wand.and.rays"));
+        QMenu* tidy
+            = addSubmenu(*menu, QCoreApplication::translate("ClipMenu", "整えて貼る"), QStringLiteral("wand.and.rays"));
         const QString text = clip.text.toString();
         for (const Tidy transform : Tidies::allCases()) {
             BlockItem* item = add(*tidy, Tidies::name(transform), Tidies::symbol(transform),
@@ -46,7 +48,7 @@ std::unique_ptr<QMenu> build(const Clip& clip, const QList<Board>& boards, const
     }
     menu->addSeparator();
 
-    QMenu* pin = addSubmenu(*menu, QStringLiteral("ピンボードへ"), QStringLiteral("pin"));
+    QMenu* pin = addSubmenu(*menu, QCoreApplication::translate("ClipMenu", "ピンボードへ"), QStringLiteral("pin"));
     bool anyBoard = false;
     for (const Board& board : boards) {
         if (clip.board == board.id)
@@ -58,14 +60,17 @@ std::unique_ptr<QMenu> build(const Clip& clip, const QList<Board>& boards, const
     }
     if (anyBoard)
         pin->addSeparator();
-    add(*pin, QStringLiteral("新しいピンボード…"), QStringLiteral("plus"), actions.pinToNewBoard);
-    add(*menu, QStringLiteral("名前を付ける…"), QStringLiteral("character.cursor.ibeam"), actions.rename);
+    add(*pin, QCoreApplication::translate("ClipMenu", "新しいピンボード…"), QStringLiteral("plus"), actions.pinToNewBoard);
+    add(*menu, QCoreApplication::translate("ClipMenu", "名前を付ける…"), QStringLiteral("character.cursor.ibeam"),
+        actions.rename);
     if (Store::editable(clip)) {
         BlockItem* edit = add(*menu, QCoreApplication::translate("ClipMenu", "文字を編集…"), QStringLiteral("pencil"), actions.edit);
         edit->setShortcut(PanelKeys::editKey);
     }
     menu->addSeparator();
-    BlockItem* remove = add(*menu, clip.board ? QStringLiteral("ピンボードから外す") : QStringLiteral("消す"),
+    BlockItem* remove = add(*menu,
+        clip.board ? QCoreApplication::translate("ClipMenu", "ピンボードから外す")
+                   : QCoreApplication::translate("ClipMenu", "消す"),
         QStringLiteral("trash"), actions.remove);
     // The panel's key for the same command, shown beside it.
     remove->setShortcut(PanelKeys::removeKey);

@@ -1,6 +1,7 @@
 #include "panel/KeyPanel.h"
 
 #include "platform/Compositing.h"
+#include "platform/Language.h"
 
 #include <QEvent>
 
@@ -9,7 +10,7 @@ KeyPanel::KeyPanel() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt:
     // The rounded background is drawn by the content; the corners stay clear.
     if (!opaqueWindows())
         setAttribute(Qt::WA_TranslucentBackground);
-    setWindowTitle(QStringLiteral("はねぽクリップ"));
+    setWindowTitle(Language::displayName());
     resize(1200, 292);
 }
 

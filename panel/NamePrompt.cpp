@@ -1,7 +1,9 @@
 #include "panel/NamePrompt.h"
 
 #include "platform/Fonts.h"
+#include "platform/Language.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +13,7 @@
 NamePrompt::NamePrompt(const QString& title, const QString& text, QWidget* parent)
     : QDialog(parent), field_(new QLineEdit(text, this))
 {
-    setWindowTitle(QStringLiteral("はねぽクリップ"));
+    setWindowTitle(Language::displayName());
     auto* message = new QLabel(title, this);
     message->setFont(Fonts::ui(13, QFont::DemiBold));
     field_->setFont(Fonts::ui(16));
@@ -20,7 +22,7 @@ NamePrompt::NamePrompt(const QString& title, const QString& text, QWidget* paren
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("やめる"), QDialogButtonBox::RejectRole);
+    buttons->addButton(QCoreApplication::translate("NamePrompt", "やめる"), QDialogButtonBox::RejectRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

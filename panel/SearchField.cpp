@@ -2,13 +2,14 @@
 
 #include "platform/Fonts.h"
 
+#include <QCoreApplication>
 #include <QInputMethodEvent>
 
 SearchField::SearchField(QWidget* parent) : QLineEdit(parent)
 {
     setFont(Fonts::ui(16));
     setFrame(false);
-    setPlaceholderText(QStringLiteral("検索"));
+    setPlaceholderText(QCoreApplication::translate("SearchField", "検索"));
     setAttribute(Qt::WA_MacShowFocusRect, false);
     QPalette transparent = palette();
     transparent.setColor(QPalette::Base, Qt::transparent);

@@ -19,6 +19,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -34,7 +35,7 @@ void Strip::build()
 
     v.bar = new RoundedBox(9, 1.5, v.content);
     v.magnifier = new SymbolView(QStringLiteral("magnifyingglass"), 13, v.bar);
-    v.magnifier->setAccessibleName(QStringLiteral("検索"));
+    v.magnifier->setAccessibleName(QCoreApplication::translate("Strip", "検索"));
     v.search = new SearchField(v.bar);
     v.search->setAccessibleName(QCoreApplication::translate("Strip", "検索"));
     v.search->setGeometry(32, 6, 200, 22);
@@ -49,10 +50,10 @@ void Strip::build()
     chipRow->setSpacing(6);
 
     v.pauseMark = new SymbolView(QStringLiteral("pause.circle"), 17, v.content);
-    v.pauseMark->setAccessibleName(QStringLiteral("一時停止中"));
-    v.pauseMark->setToolTip(QStringLiteral("一時停止中（コピーを記録していない）"));
+    v.pauseMark->setAccessibleName(QCoreApplication::translate("Strip", "一時停止中"));
+    v.pauseMark->setToolTip(QCoreApplication::translate("Strip", "一時停止中（コピーを記録していない）"));
 
-    v.gear = new HoverButton(QStringLiteral("gearshape"), QStringLiteral("設定"), v.content);
+    v.gear = new HoverButton(QStringLiteral("gearshape"), QCoreApplication::translate("Strip", "設定"), v.content);
     v.gear->setObjectName(QStringLiteral("gear"));
     v.gear->block = [this] { openSettings(); };
 
@@ -70,7 +71,7 @@ void Strip::build()
     emptyColumn->setSpacing(8);
     v.emptySymbol = new SymbolView(QStringLiteral("tray"), 30, v.empty);
     v.emptySymbol->setFixedSize(38, 38);
-    v.emptyLabel = new QLabel(QStringLiteral("なし"), v.empty);
+    v.emptyLabel = new QLabel(QCoreApplication::translate("Strip", "なし"), v.empty);
     v.emptyLabel->setFont(Fonts::ui(14));
     emptyColumn->addStretch();
     emptyColumn->addWidget(v.emptySymbol, 0, Qt::AlignHCenter);
@@ -171,7 +172,7 @@ void Strip::rebuildChips()
         QWidget::setTabOrder(previous, widget);
         previous = widget;
     };
-    add(new Chip(QStringLiteral("履歴"), QStringLiteral("clock"), std::nullopt, !state.board(),
+    add(new Chip(QCoreApplication::translate("Strip", "履歴"), QStringLiteral("clock"), std::nullopt, !state.board(),
         [this] { switchBoard(std::nullopt); }, views_.chips));
     for (const Board& board : store.boards()) {
         auto* chip = new Chip(board.name, QString(), Palette::pigment(board.color), state.board() == board.id,
@@ -179,7 +180,7 @@ void Strip::rebuildChips()
         chip->onMenu = [this, board](QPoint at) { boardMenu(board, at); };
         add(chip);
     }
-    auto* plus = new HoverButton(QStringLiteral("plus"), QStringLiteral("ピンボードを作る"), views_.chips);
+    auto* plus = new HoverButton(QStringLiteral("plus"), QCoreApplication::translate("Strip", "ピンボードを作る"), views_.chips);
     plus->block = [this] { newBoard(std::nullopt); };
     add(plus);
     QWidget::setTabOrder(plus, views_.gear);

@@ -13,6 +13,7 @@
 #include "panel/SearchField.h"
 #include "platform/Symbols.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 
 std::unique_ptr<QMenu> Strip::menu(const Clip& clip)
@@ -25,7 +26,7 @@ std::unique_ptr<QMenu> Strip::menu(const Clip& clip)
     };
     actions.pinToNewBoard = [this, id = clip.id] { newBoard(id); };
     actions.rename = [this, id = clip.id, title = clip.title.value_or(QString())] {
-        if (const std::optional<QString> name = ask(QStringLiteral("名前"), title)) {
+        if (const std::optional<QString> name = ask(QCoreApplication::translate("Strip", "名前"), title)) {
             store.rename(id, *name);
             reload();
         }
@@ -109,8 +110,8 @@ void Strip::boardMenu(const Board& board, QPoint globalPos)
 {
     auto menu = std::make_unique<QMenu>();
     const QColor tint = menu->palette().color(QPalette::WindowText);
-    auto* rename = new BlockItem(QStringLiteral("名前を変える…"), [this, board] {
-        if (const std::optional<QString> name = ask(QStringLiteral("ピンボードの名前"), board.name)) {
+    auto* rename = new BlockItem(QCoreApplication::translate("Strip", "名前を変える…"), [this, board] {
+        if (const std::optional<QString> name = ask(QCoreApplication::translate("Strip", "ピンボードの名前"), board.name)) {
             store.renameBoard(board.id, *name);
             reload();
         }
@@ -118,7 +119,7 @@ void Strip::boardMenu(const Board& board, QPoint globalPos)
     rename->setIcon(Symbols::icon(QStringLiteral("character.cursor.ibeam"), tint));
     menu->addAction(rename);
     menu->addSeparator();
-    auto* remove = new BlockItem(QStringLiteral("消す"), [this, id = board.id] {
+    auto* remove = new BlockItem(QCoreApplication::translate("Strip", "消す"), [this, id = board.id] {
         // Never stay on a pinboard that is gone.
         if (state.board() == id)
             state.switchTo(std::nullopt);
@@ -132,7 +133,7 @@ void Strip::boardMenu(const Board& board, QPoint globalPos)
 
 void Strip::newBoard(const std::optional<QUuid>& pinning)
 {
-    const std::optional<QString> name = ask(QStringLiteral("ピンボードの名前"), QString());
+    const std::optional<QString> name = ask(QCoreApplication::translate("Strip", "ピンボードの名前"), QString());
     if (!name)
         return;
     const Board board = store.addBoard(*name);

@@ -51,7 +51,7 @@ StackBadge::StackBadge(QWidget* parent)
 
     auto* icon = new QLabel(this);
     icon->setPixmap(Symbols::pixmap(QStringLiteral("list.number"), symbolSize, paper, devicePixelRatioF()));
-    icon->setAccessibleName(QStringLiteral("順番に貼る"));
+    icon->setAccessibleName(tr("順番に貼る"));
 
     QFont font = QGuiApplication::font();
     font.setPixelSize(15);

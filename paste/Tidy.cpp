@@ -2,6 +2,7 @@
 
 #include "store/Blanks.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace {
@@ -96,9 +97,9 @@ std::optional<Tidy> fromRaw(int raw)
 QString name(Tidy tidy)
 {
     switch (tidy) {
-    case Tidy::trim: return QStringLiteral("前後の空白を取る");
-    case Tidy::join: return QStringLiteral("改行をつなぐ");
-    case Tidy::halfwidth: return QStringLiteral("全角英数を半角に");
+    case Tidy::trim: return QCoreApplication::translate("Tidy", "前後の空白を取る");
+    case Tidy::join: return QCoreApplication::translate("Tidy", "改行をつなぐ");
+    case Tidy::halfwidth: return QCoreApplication::translate("Tidy", "全角英数を半角に");
     }
     return {};
 }

@@ -1,5 +1,7 @@
 #include "platform/DesktopNotice.h"
 
+#include "platform/Language.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -13,7 +15,7 @@ void DesktopNotice::show(const QString& title, const QString& body, std::functio
         QStringLiteral("/org/freedesktop/Notifications"), QStringLiteral("org.freedesktop.Notifications"),
         QStringLiteral("Notify"));
     // Application name, id to replace (none), icon, summary, body, actions, hints, timeout (the server's).
-    call << QStringLiteral("はねぽクリップ") << uint(0) << QStringLiteral("edit-paste") << title << body << QStringList()
+    call << Language::displayName() << uint(0) << QStringLiteral("edit-paste") << title << body << QStringList()
          << QVariantMap{{QStringLiteral("desktop-entry"), QStringLiteral("com.hanepo.clip")}} << -1;
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), QCoreApplication::instance());
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,

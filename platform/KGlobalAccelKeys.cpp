@@ -1,6 +1,7 @@
 #include "platform/KGlobalAccelKeys.h"
 
 #include "platform/KeyNames.h"
+#include "platform/Language.h"
 
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -51,7 +52,7 @@ QString KGlobalAccelKeys::actionName(quint32 id)
 
 QStringList KGlobalAccelKeys::actionId(quint32 id) const
 {
-    return {component, actionName(id), QStringLiteral("はねぽクリップ"), names_.value(id, actionName(id))};
+    return {component, actionName(id), Language::displayName(), names_.value(id, actionName(id))};
 }
 
 std::optional<GlobalKeys::Ref> KGlobalAccelKeys::add(quint32 code, quint32 mods, quint32 id)

@@ -9,6 +9,22 @@
 
 namespace {
 
+// A string value as a desktop entry writes it: the escapes its reader undoes first.
+QString escaped(const QString& text)
+{
+    QString value;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\': value += QStringLiteral("\\\\"); break;
+        case u'\n': value += QStringLiteral("\\n"); break;
+        case u'\t': value += QStringLiteral("\\t"); break;
+        case u'\r': value += QStringLiteral("\\r"); break;
+        default: value += c;
+        }
+    }
+    return value;
+}
+
 const QString entryName = QStringLiteral("com.hanepo.clip.desktop");
 
 // The value of a key in the [Desktop Entry] group, or none.
@@ -58,11 +74,13 @@ bool LoginItem::enable(const QString& executable)
     const QString entry = QStringLiteral(
         "[Desktop Entry]\n"
         "Type=Application\n"
-        "Name=はねぽクリップ\n"
+        "Name=Hanepo Clip\n"
+        "Name[ja]=はねぽクリップ\n"
         "Exec=%1\n"
+        "TryExec=%2\n"
         "Icon=com.hanepo.clip\n"
         "Terminal=false\n"
-        "X-GNOME-Autostart-enabled=true\n").arg(execValue(executable));
+        "X-GNOME-Autostart-enabled=true\n").arg(execValue(executable), escaped(executable));
     file.write(entry.toUtf8());
     return file.commit();
 }
@@ -86,16 +104,5 @@ QString LoginItem::execValue(const QString& executable)
         quoted += c;
     }
     quoted += u'"';
-    // Then the escapes of every string value, which the reader undoes first.
-    QString value;
-    for (const QChar c : std::as_const(quoted)) {
-        switch (c.unicode()) {
-        case u'\\': value += QStringLiteral("\\\\"); break;
-        case u'\n': value += QStringLiteral("\\n"); break;
-        case u'\t': value += QStringLiteral("\\t"); break;
-        case u'\r': value += QStringLiteral("\\r"); break;
-        default: value += c;
-        }
-    }
-    return value;
+    return escaped(quoted);
 }

@@ -8,11 +8,13 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev qt6-image-formats-plugins qt6-qpa-plugins
+  # translations: lupdate, lrelease and their CMake functions, and the toolkit's own texts
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libxcb1-dev libxcb-xtest0-dev libxcb-keysyms1-dev libxcb-xfixes0-dev libx11-dev libx11-xcb-dev libxtst-dev libxi-dev
   libxkbcommon-dev libwayland-dev libwayland-bin
   fonts-noto-cjk adwaita-icon-theme
   # the Debian package: its dependencies are computed by dpkg-shlibdeps
-  dpkg-dev file
+  dpkg-dev file lintian
   # tests, sanitizers, fuzzing and benchmarks
   clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xclip xsel xdotool xterm x11-utils

@@ -13,10 +13,10 @@
 
 AppChooser::AppChooser(Workspace& workspace, QWidget* parent) : QDialog(parent), list(new QListWidget(this))
 {
-    setWindowTitle(QStringLiteral("アプリを足す"));
+    setWindowTitle(tr("アプリを足す"));
 
     auto* search = new QLineEdit(this);
-    search->setPlaceholderText(QStringLiteral("検索"));
+    search->setPlaceholderText(tr("検索"));
     search->setClearButtonEnabled(true);
     connect(search, &QLineEdit::textChanged, this, &AppChooser::filter);
 
@@ -40,9 +40,9 @@ AppChooser::AppChooser(Workspace& workspace, QWidget* parent) : QDialog(parent),
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     QPushButton* add = buttons->button(QDialogButtonBox::Ok);
-    add->setText(QStringLiteral("足す"));
+    add->setText(tr("足す"));
     add->setEnabled(false);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("やめる"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("やめる"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(list, &QListWidget::itemSelectionChanged, add, [this, add] {

@@ -2,6 +2,7 @@
 
 #include "keys/Shortcuts.h"
 #include "platform/KeyNames.h"
+#include "platform/Language.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -39,40 +40,41 @@ QString bindingLines(const Bindings& bindings, const std::function<QString(const
 CapabilityStatus bindByHand(Compositor compositor, const Bindings& bindings)
 {
     const auto settingsEntry = [](const KeyCombo& combo, const QString& command) {
-        return command + QStringLiteral("（") + combo.display() + QStringLiteral("）");
+        return QCoreApplication::translate("Capabilities", "%1（%2）", "a command and its keys")
+            .arg(command, combo.display());
     };
     switch (compositor) {
     case Compositor::sway:
         return unavailable(Capability::hotKeys,
-            QStringLiteral("sway ではアプリがキーを取れません。~/.config/sway/config に次の行を足して、swaymsg reload を実行してください。"),
+            QCoreApplication::translate("Capabilities", "sway ではアプリがキーを取れません。~/.config/sway/config に次の行を足して、swaymsg reload を実行してください。"),
             bindingLines(bindings, [](const KeyCombo& combo, const QString& command) {
                 return QStringLiteral("bindsym %1 exec %2").arg(KeyNames::swayCombination(combo.code, combo.mods), command);
             }));
     case Compositor::hyprland:
         return unavailable(Capability::hotKeys,
-            QStringLiteral("キーを取る GlobalShortcuts ポータルがありません。~/.config/hypr/hyprland.conf に次の行を足してください。"),
+            QCoreApplication::translate("Capabilities", "キーを取る GlobalShortcuts ポータルがありません。~/.config/hypr/hyprland.conf に次の行を足してください。"),
             bindingLines(bindings, [](const KeyCombo& combo, const QString& command) {
                 return QStringLiteral("bind = %1, exec, %2").arg(KeyNames::hyprlandCombination(combo.code, combo.mods), command);
             }));
     case Compositor::mutter:
         return unavailable(Capability::hotKeys,
-            QStringLiteral("この GNOME ではアプリがキーを取れません（GNOME 48 からはポータルで取れます）。"
+            QCoreApplication::translate("Capabilities", "この GNOME ではアプリがキーを取れません（GNOME 48 からはポータルで取れます）。"
                            "設定 → キーボード → キーボードショートカットの表示とカスタマイズ → カスタムショートカット で、"
                            "次のコマンドとキーを追加してください。"),
             bindingLines(bindings, settingsEntry));
     case Compositor::cosmic:
         return unavailable(Capability::hotKeys,
-            QStringLiteral("COSMIC ではアプリがキーを取れません。設定 → キーボード → キーボードショートカット → "
+            QCoreApplication::translate("Capabilities", "COSMIC ではアプリがキーを取れません。設定 → キーボード → キーボードショートカット → "
                            "カスタムショートカット で、次のコマンドとキーを追加してください。"),
             bindingLines(bindings, settingsEntry));
     case Compositor::kwin:
         return unavailable(Capability::hotKeys,
-            QStringLiteral("KDE のショートカットのサービス（kglobalaccel）が見つかりません。システム設定 → キーボード → "
+            QCoreApplication::translate("Capabilities", "KDE のショートカットのサービス（kglobalaccel）が見つかりません。システム設定 → キーボード → "
                            "ショートカット で、次のコマンドとキーを追加してください。"),
             bindingLines(bindings, settingsEntry));
     default:
         return unavailable(Capability::hotKeys,
-            QStringLiteral("このデスクトップではアプリがキーを取れません。デスクトップの設定で、次のコマンドとキーを追加してください。"),
+            QCoreApplication::translate("Capabilities", "このデスクトップではアプリがキーを取れません。デスクトップの設定で、次のコマンドとキーを追加してください。"),
             bindingLines(bindings, settingsEntry));
     }
 }
@@ -106,7 +108,7 @@ QString means(Mechanism mechanism)
 QList<CapabilityStatus> assess(const DesktopCapabilities& capabilities, const Bindings& bindings)
 {
     const SessionFacts& facts = capabilities.facts();
-    const QString pressCtrlV = QStringLiteral("クリップはクリップボードに置かれるので、Ctrl+V で貼ってください。");
+    const QString pressCtrlV = QCoreApplication::translate("Capabilities", "クリップはクリップボードに置かれるので、Ctrl+V で貼ってください。");
     QList<CapabilityStatus> statuses;
     for (const CapabilityChoice& choice : capabilities.all()) {
         CapabilityStatus status{choice.capability, choice.state, {}, {}, {}};
@@ -125,7 +127,7 @@ QList<CapabilityStatus> assess(const DesktopCapabilities& capabilities, const Bi
     // Started outside any desktop (a text console, a remote shell): nothing can work.
     if (capabilities.noDisplay()) {
         for (CapabilityStatus& status : statuses)
-            status.todo = QStringLiteral("X11 のディスプレイにつながりません。デスクトップのセッションの中で起動してください。");
+            status.todo = QCoreApplication::translate("Capabilities", "X11 のディスプレイにつながりません。デスクトップのセッションの中で起動してください。");
         return statuses;
     }
     if (capabilities.live().waylandLost) {
@@ -133,7 +135,7 @@ QList<CapabilityStatus> assess(const DesktopCapabilities& capabilities, const Bi
             if (!choice.serves() && (choice.mechanism == Mechanism::dataControl
                     || choice.mechanism == Mechanism::foreignToplevel || choice.mechanism == Mechanism::virtualKeyboard))
                 todo(choice.capability,
-                    QStringLiteral("デスクトップ（コンポジタ）がこのプログラムとの接続を切りました。つなぎ直しを続けています。"
+                    QCoreApplication::translate("Capabilities", "デスクトップ（コンポジタ）がこのプログラムとの接続を切りました。つなぎ直しを続けています。"
                                    "とても多くの種類を並べたコピーがクリップボードにあると、つなぎ直せません。"
                                    "ほかのアプリで何かをコピーし直すと直ります。"));
         }
@@ -141,12 +143,12 @@ QList<CapabilityStatus> assess(const DesktopCapabilities& capabilities, const Bi
 
     todo(Capability::recording,
         facts.compositor == Compositor::cosmic
-            ? QStringLiteral("COSMIC はクリップボードを見張る手段を、COSMIC_DATA_CONTROL_ENABLED=1 が設定されたときだけ出します。"
+            ? QCoreApplication::translate("Capabilities", "COSMIC はクリップボードを見張る手段を、COSMIC_DATA_CONTROL_ENABLED=1 が設定されたときだけ出します。"
                              "これを環境に設定して、ログインし直してください。")
-            : QStringLiteral("このデスクトップはクリップボードを見張る手段（data-control）を出していません。"
+            : QCoreApplication::translate("Capabilities", "このデスクトップはクリップボードを見張る手段（data-control）を出していません。"
                              "Xwayland のアプリのコピーだけを記録します。"));
     todo(Capability::frontApp,
-        QStringLiteral("このデスクトップはウィンドウの一覧を出していません。コピー元のアプリは Xwayland のアプリのときだけわかり、"
+        QCoreApplication::translate("Capabilities", "このデスクトップはウィンドウの一覧を出していません。コピー元のアプリは Xwayland のアプリのときだけわかり、"
                        "「記録しないアプリ」もそれらにだけ効きます。"));
     if (capabilities[Capability::pasteKeystroke].state == State::xwaylandOnly)
         todo(Capability::pasteKeystroke,
@@ -155,14 +157,14 @@ QList<CapabilityStatus> assess(const DesktopCapabilities& capabilities, const Bi
                 "クリップがクリップボードに置かれるので、Ctrl+V で貼ってください。"));
     else if (facts.session == Session::Kind::x11)
         todo(Capability::pasteKeystroke,
-            QStringLiteral("X サーバーに XTEST 拡張がなく、ほかのアプリにキーを送れません。") + pressCtrlV);
+            QCoreApplication::translate("Capabilities", "X サーバーに XTEST 拡張がなく、ほかのアプリにキーを送れません。%1").arg(pressCtrlV));
     else
         todo(Capability::pasteKeystroke,
-            QCoreApplication::translate("Capabilities", "このデスクトップでは、ほかのアプリにキーを送れません。") + pressCtrlV);
+            QCoreApplication::translate("Capabilities", "このデスクトップでは、ほかのアプリにキーを送れません。%1").arg(pressCtrlV));
 
     switch (capabilities[Capability::hotKeys].state) {
     case State::needsPermission:
-        todo(Capability::hotKeys, QStringLiteral("キーを使うには、デスクトップが出す確認で許可してください。"));
+        todo(Capability::hotKeys, QCoreApplication::translate("Capabilities", "キーを使うには、デスクトップが出す確認で許可してください。"));
         break;
     case State::taken: {
         QStringList held;
@@ -172,7 +174,7 @@ QList<CapabilityStatus> assess(const DesktopCapabilities& capabilities, const Bi
             held << bindings.sequential->display();
         todo(Capability::hotKeys,
             QCoreApplication::translate("Capabilities", "%1 は、ほかのプログラムが使っています。設定の「キー」で別のキーを選んでください。")
-                .arg(held.join(QStringLiteral("、"))));
+                .arg(Language::locale().createSeparatedList(held)));
         break;
     }
     case State::unavailable: {
@@ -189,8 +191,8 @@ QList<CapabilityStatus> assess(const DesktopCapabilities& capabilities, const Bi
             QCoreApplication::translate("Capabilities", "Xwayland のアプリに貼るときだけ、次のクリップに進みます。"));
     else
         todo(Capability::sequentialPaste,
-            QStringLiteral("コピーの記録と直接貼るが、どちらも使えるデスクトップでだけ使えます。"));
-    todo(Capability::panel, QStringLiteral("パネルと設定の窓は Xwayland で開きます。パッケージ xwayland を入れてください。"));
+            QCoreApplication::translate("Capabilities", "コピーの記録と直接貼るが、どちらも使えるデスクトップでだけ使えます。"));
+    todo(Capability::panel, QCoreApplication::translate("Capabilities", "パネルと設定の窓は Xwayland で開きます。パッケージ xwayland を入れてください。"));
     return statuses;
 }
 
@@ -230,12 +232,12 @@ QByteArray report(const QList<CapabilityStatus>& statuses)
 QString title(Capability capability)
 {
     switch (capability) {
-    case Capability::recording: return QStringLiteral("コピーの記録");
-    case Capability::frontApp: return QStringLiteral("コピー元のアプリ");
-    case Capability::pasteKeystroke: return QStringLiteral("直接貼る");
-    case Capability::hotKeys: return QStringLiteral("ホットキー");
-    case Capability::sequentialPaste: return QStringLiteral("順番に貼る");
-    case Capability::panel: return QStringLiteral("パネル");
+    case Capability::recording: return QCoreApplication::translate("Capabilities", "コピーの記録");
+    case Capability::frontApp: return QCoreApplication::translate("Capabilities", "コピー元のアプリ");
+    case Capability::pasteKeystroke: return QCoreApplication::translate("Capabilities", "直接貼る");
+    case Capability::hotKeys: return QCoreApplication::translate("Capabilities", "ホットキー");
+    case Capability::sequentialPaste: return QCoreApplication::translate("Capabilities", "順番に貼る");
+    case Capability::panel: return QCoreApplication::translate("Capabilities", "パネル");
     }
     return {};
 }
@@ -248,7 +250,7 @@ QString missing(const QList<CapabilityStatus>& statuses)
         if (status.state != CapabilityState::working && status.state != CapabilityState::xwaylandOnly)
             titles << title(status.capability);
     }
-    return titles.join(QStringLiteral("、"));
+    return Language::locale().createSeparatedList(titles);
 }
 
 }  // namespace Capabilities

@@ -3,6 +3,8 @@
 #include "platform/Workspace.h"
 #include "store/Prefs.h"
 
+#include <QCoreApplication>
+
 QList<IgnoredRow> IgnoredApps::rows() const
 {
     QList<IgnoredRow> installed;
@@ -11,7 +13,7 @@ QList<IgnoredRow> IgnoredApps::rows() const
         if (workspace_.isInstalled(id))
             installed.append({id, true, workspace_.displayName(id).value_or(id), id});
         else
-            missing.append({id, false, id, id + QStringLiteral("（このコンピューターに無い）")});
+            missing.append({id, false, id, QCoreApplication::translate("IgnoredApps", "%1（このコンピューターに無い）").arg(id)});
     }
     return installed + missing;
 }

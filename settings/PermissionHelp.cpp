@@ -1,5 +1,6 @@
 #include "settings/PermissionHelp.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
@@ -30,23 +31,25 @@ QMessageBox* explain(QWidget* parent, QMessageBox::Icon icon, const QString& tit
 
 QMessageBox* explainAccessibility(QWidget* parent, bool trusted)
 {
-    QString detail = QStringLiteral(
+    QString detail = QCoreApplication::translate("PermissionHelp",
         "直接貼る・順番に貼るは、貼り付けのキーを前のアプリに送り、押された貼り付けのキーを見て動きます。"
         "Linux ではこのための許可や設定画面はなく、XTEST 拡張のある X11 のディスプレイで動いていれば使えます。");
     if (!trusted)
-        detail += QStringLiteral("ログインするときに X11（Xorg）のセッションを選んでください。");
+        detail = QCoreApplication::translate("PermissionHelp", "%1ログインするときに X11（Xorg）のセッションを選んでください。")
+                     .arg(detail);
     return explain(parent, trusted ? QMessageBox::Information : QMessageBox::Warning,
-        QStringLiteral("アクセシビリティ"),
-        trusted ? QStringLiteral("このセッションでは直接貼る・順番に貼るが使えます。")
-                : QStringLiteral("このセッションでは直接貼る・順番に貼るが使えません。"),
+        QCoreApplication::translate("PermissionHelp", "アクセシビリティ"),
+        trusted ? QCoreApplication::translate("PermissionHelp", "このセッションでは直接貼る・順番に貼るが使えます。")
+                : QCoreApplication::translate("PermissionHelp", "このセッションでは直接貼る・順番に貼るが使えません。"),
         detail);
 }
 
 QMessageBox* explainPasteboard(QWidget* parent)
 {
-    return explain(parent, QMessageBox::Information, QStringLiteral("貼り付け"),
-        QStringLiteral("コピーを読む許可：常に許可"),
-        QStringLiteral("X11 では、ほかのアプリがコピーしたものを読むのに許可は要りません。設定画面もありません。"));
+    return explain(parent, QMessageBox::Information, QCoreApplication::translate("PermissionHelp", "貼り付け"),
+        QCoreApplication::translate("PermissionHelp", "コピーを読む許可：常に許可"),
+        QCoreApplication::translate("PermissionHelp",
+            "X11 では、ほかのアプリがコピーしたものを読むのに許可は要りません。設定画面もありません。"));
 }
 
 }  // namespace PermissionHelp

@@ -80,11 +80,11 @@ QComboBox* popUp(const QList<SettingsWindow::Choice>& choices, QWidget* parent)
 const QList<SettingsWindow::Choice>& SettingsWindow::keepChoices()
 {
     static const QList<Choice> choices = {
-        {QStringLiteral("1日"), 1},
-        {QStringLiteral("1週間"), 7},
-        {QStringLiteral("30日"), 30},
-        {QStringLiteral("1年"), 365},
-        {QStringLiteral("ずっと"), 0},
+        {tr("%n日", nullptr, 1), 1},
+        {tr("1週間"), 7},
+        {tr("%n日", nullptr, 30), 30},
+        {tr("1年"), 365},
+        {tr("ずっと"), 0},
     };
     return choices;
 }
@@ -92,10 +92,10 @@ const QList<SettingsWindow::Choice>& SettingsWindow::keepChoices()
 const QList<SettingsWindow::Choice>& SettingsWindow::limitChoices()
 {
     static const QList<Choice> choices = {
-        {QStringLiteral("200件"), 200},
-        {QStringLiteral("1000件"), 1000},
-        {QStringLiteral("5000件"), 5000},
-        {QStringLiteral("上限なし"), 0},
+        {tr("%n件", nullptr, 200), 200},
+        {tr("%n件", nullptr, 1000), 1000},
+        {tr("%n件", nullptr, 5000), 5000},
+        {tr("上限なし"), 0},
     };
     return choices;
 }
@@ -117,7 +117,7 @@ SettingsWindow::SettingsWindow(Workspace& workspace, QWidget* parent)
               | Qt::WindowMinimizeButtonHint), trusted(Accessibility::trusted), beep([] { QApplication::beep(); }),
       workspace(workspace), ignored(workspace)
 {
-    setWindowTitle(QStringLiteral("設定"));
+    setWindowTitle(tr("設定"));
     makeContent();
 }
 
@@ -189,7 +189,7 @@ void SettingsWindow::makeContent()
         column->addWidget(view, 0, alignment);
     };
 
-    append(header(QStringLiteral("keyboard"), QStringLiteral("キー")), Qt::AlignLeft);
+    append(header(QStringLiteral("keyboard"), tr("キー")), Qt::AlignLeft);
     for (const ClipAction& action : Shortcuts::actions()) {
         auto* field = new ShortcutField(action.id, this);
         field->setObjectName(QStringLiteral("field%1").arg(action.id));
@@ -203,32 +203,32 @@ void SettingsWindow::makeContent()
         fields.insert(action.id, field);
         auto* warning = new SymbolLabel(QStringLiteral("exclamationmark.triangle.fill"), 16, SystemColors::orange(), this);
         warning->setObjectName(QStringLiteral("warn%1").arg(action.id));
-        warning->setAccessibleName(QStringLiteral("使用中"));
-        warning->setToolTip(QStringLiteral("他のアプリが使っているキー＝別のキーにしてください"));
+        warning->setAccessibleName(tr("使用中"));
+        warning->setToolTip(tr("他のアプリが使っているキー＝別のキーにしてください"));
         warns.insert(action.id, warning);
         append(rowView(action.symbol, action.name, {warning, field}), {});
     }
 
-    append(header(QStringLiteral("clock.arrow.circlepath"), QStringLiteral("残す")), Qt::AlignLeft);
+    append(header(QStringLiteral("clock.arrow.circlepath"), tr("残す")), Qt::AlignLeft);
     keep = popUp(keepChoices(), this);
     keep->setObjectName(QStringLiteral("keep"));
     connect(keep, &QComboBox::activated, this, &SettingsWindow::keepChanged);
-    append(rowView(QStringLiteral("calendar"), QStringLiteral("期間"), {keep}), {});
+    append(rowView(QStringLiteral("calendar"), tr("期間"), {keep}), {});
     limit = popUp(limitChoices(), this);
     limit->setObjectName(QStringLiteral("limit"));
     connect(limit, &QComboBox::activated, this, &SettingsWindow::limitChanged);
-    append(rowView(QStringLiteral("square.stack"), QStringLiteral("件数"), {limit}), {});
+    append(rowView(QStringLiteral("square.stack"), tr("件数"), {limit}), {});
     recent = popUp(recentChoices(), this);
     recent->setObjectName(QStringLiteral("recent"));
     connect(recent, &QComboBox::activated, this, &SettingsWindow::recentChanged);
     append(rowView(QStringLiteral("tray"), tr("メニューに出す最近のクリップ"), {recent}), {});
-    auto* clear = new QPushButton(QStringLiteral("履歴を全部消す"), this);
+    auto* clear = new QPushButton(tr("履歴を全部消す"), this);
     clear->setObjectName(QStringLiteral("clear"));
     clear->setIcon(Symbols::icon(QStringLiteral("trash"), SystemColors::red().resolve(Palette::isDark(palette()))));
     connect(clear, &QPushButton::clicked, this, &SettingsWindow::clearAll);
     append(clear, Qt::AlignLeft);
 
-    append(header(QStringLiteral("eye.slash"), QStringLiteral("記録しないアプリ")), Qt::AlignLeft);
+    append(header(QStringLiteral("eye.slash"), tr("記録しないアプリ")), Qt::AlignLeft);
     table = new QListWidget(this);
     table->setObjectName(QStringLiteral("table"));
     table->setFixedSize(376, 150);
@@ -253,36 +253,36 @@ void SettingsWindow::makeContent()
         connect(button, &QToolButton::clicked, this, action);
         buttons->addWidget(button);
     };
-    smallButton(QStringLiteral("add"), QStringLiteral("plus"), QStringLiteral("アプリを足す"), QStringLiteral("アプリを足す"),
+    smallButton(QStringLiteral("add"), QStringLiteral("plus"), tr("アプリを足す"), tr("アプリを足す"),
         &SettingsWindow::addApp);
-    smallButton(QStringLiteral("remove"), QStringLiteral("minus"), QStringLiteral("外す"),
-        QStringLiteral("選んだアプリを外す"), &SettingsWindow::removeApp);
+    smallButton(QStringLiteral("remove"), QStringLiteral("minus"), tr("外す"),
+        tr("選んだアプリを外す"), &SettingsWindow::removeApp);
     append(edit, Qt::AlignLeft);
 
-    append(header(QStringLiteral("hand.raised"), QStringLiteral("許可")), Qt::AlignLeft);
+    append(header(QStringLiteral("hand.raised"), tr("許可")), Qt::AlignLeft);
     axMark = new SymbolLabel(QStringLiteral("checkmark.circle.fill"), 16, SystemColors::green(), this);
     axMark->setObjectName(QStringLiteral("axMark"));
-    auto* openAX = new QPushButton(QStringLiteral("開く"), this);
+    auto* openAX = new QPushButton(tr("開く"), this);
     openAX->setObjectName(QStringLiteral("openAX"));
-    openAX->setToolTip(QStringLiteral("直接貼る・順番に貼るに要る"));
+    openAX->setToolTip(tr("直接貼る・順番に貼るに要る"));
     connect(openAX, &QPushButton::clicked, this, &SettingsWindow::openAX);
-    append(rowView(QStringLiteral("accessibility"), QStringLiteral("アクセシビリティ"), {axMark, openAX}), {});
+    append(rowView(QStringLiteral("accessibility"), tr("アクセシビリティ"), {axMark, openAX}), {});
     pbMark = new SymbolLabel(QStringLiteral("checkmark.circle.fill"), 16, SystemColors::green(), this);
     pbMark->setObjectName(QStringLiteral("pbMark"));
-    auto* openPB = new QPushButton(QStringLiteral("開く"), this);
+    auto* openPB = new QPushButton(tr("開く"), this);
     openPB->setObjectName(QStringLiteral("openPB"));
-    openPB->setToolTip(QStringLiteral("コピーを読むのに要る"));
+    openPB->setToolTip(tr("コピーを読むのに要る"));
     connect(openPB, &QPushButton::clicked, this, &SettingsWindow::openPB);
-    append(rowView(QStringLiteral("doc.on.clipboard"), QStringLiteral("貼り付け"), {pbMark, openPB}), {});
+    append(rowView(QStringLiteral("doc.on.clipboard"), tr("貼り付け"), {pbMark, openPB}), {});
 
     makeCapabilityRows(append);
 
-    append(header(QStringLiteral("gearshape"), QStringLiteral("起動")), Qt::AlignLeft);
+    append(header(QStringLiteral("gearshape"), tr("起動")), Qt::AlignLeft);
     login = new QCheckBox(this);
     login->setObjectName(QStringLiteral("login"));
-    login->setAccessibleName(QStringLiteral("ログイン時に起動"));
+    login->setAccessibleName(tr("ログイン時に起動"));
     connect(login, &QCheckBox::clicked, this, &SettingsWindow::loginChanged);
-    append(rowView(QStringLiteral("power"), QStringLiteral("ログイン時に起動"), {login}), {});
+    append(rowView(QStringLiteral("power"), tr("ログイン時に起動"), {login}), {});
     scroller->setWidget(content);
 
     refresh();
@@ -325,12 +325,12 @@ QString SettingsWindow::noTrayNote(const CapabilityStatus& hotKeys, const Capabi
     if (open && bindings.openTaken)
         panel = tr("パネルを開く %1 は、ほかのプログラムが使っています。下の「キー」で別のキーを選んでください。").arg(open->display());
     else if (hotKeys.state != CapabilityState::working && hotKeys.state != CapabilityState::taken)
-        panel = QStringLiteral("パネルを開くキーは、下の「このデスクトップで」のとおりに割り当ててください。");
+        panel = tr("パネルを開くキーは、下の「このデスクトップで」のとおりに割り当ててください。");
     else if (open)
-        panel = QStringLiteral("パネルは %1 で開きます。").arg(open->display());
+        panel = tr("パネルは %1 で開きます。").arg(open->display());
     else
-        panel = QStringLiteral("パネルを開くキーは下で決められます。");
-    return QStringLiteral("システムトレイが見つからないので、トレイのメニューはこの「メニュー」ボタンにあります。") + panel;
+        panel = tr("パネルを開くキーは下で決められます。");
+    return tr("システムトレイが見つからないので、トレイのメニューはこの「メニュー」ボタンにあります。%1").arg(panel);
 }
 
 QWidget* SettingsWindow::addNote(const QString& name, const QString& text, QWidget* control)
@@ -374,7 +374,7 @@ void SettingsWindow::offerMenu(QMenu* menu)
     if (menuNote)
         return;
     // A push button leaves room for its menu's arrow beside the title.
-    auto* button = new QPushButton(QStringLiteral("メニュー"), this);
+    auto* button = new QPushButton(tr("メニュー"), this);
     button->setObjectName(QStringLiteral("menu"));
     button->setMenu(menu);
     const QList<CapabilityStatus> statuses = capabilities ? capabilities() : QList<CapabilityStatus>();
@@ -392,7 +392,7 @@ void SettingsWindow::offerMenu(QMenu* menu)
 
 QString SettingsWindow::capabilityNote(const QList<CapabilityStatus>& statuses)
 {
-    return QStringLiteral("このデスクトップでは、%1が使えません。どうすればよいかは、下の「このデスクトップで」にあります。")
+    return tr("このデスクトップでは、%1が使えません。どうすればよいかは、下の「このデスクトップで」にあります。")
         .arg(Capabilities::missing(statuses));
 }
 
@@ -405,7 +405,7 @@ void SettingsWindow::offerCapabilityNote(const QList<CapabilityStatus>& statuses
 
 void SettingsWindow::makeCapabilityRows(const std::function<void(QWidget*, Qt::Alignment)>& append)
 {
-    append(header(QStringLiteral("tray"), QStringLiteral("このデスクトップで")), Qt::AlignLeft);
+    append(header(QStringLiteral("tray"), tr("このデスクトップで")), Qt::AlignLeft);
     static const struct {
         Capability capability;
         const char* symbol;
@@ -423,7 +423,7 @@ void SettingsWindow::makeCapabilityRows(const std::function<void(QWidget*, Qt::A
         views.mark = new SymbolLabel(QStringLiteral("checkmark.circle.fill"), 16, SystemColors::green(), this);
         views.mark->setObjectName(QStringLiteral("mark-") + name);
         views.means = coloured(new QLabel(this), SystemColors::secondaryLabel());
-        views.ask = new QPushButton(QStringLiteral("許可を求める"), this);
+        views.ask = new QPushButton(tr("許可を求める"), this);
         views.ask->setObjectName(QStringLiteral("ask-") + name);
         connect(views.ask, &QPushButton::clicked, this, [this, capability = row.capability] {
             if (askPermission)
@@ -468,7 +468,7 @@ void SettingsWindow::updateCapabilities()
         switch (state) {
         case CapabilityState::working:
             row->mark->setSymbol(QStringLiteral("checkmark.circle.fill"), SystemColors::green());
-            row->mark->setAccessibleName(QStringLiteral("使える"));
+            row->mark->setAccessibleName(tr("使える"));
             break;
         case CapabilityState::xwaylandOnly:
             row->mark->setSymbol(QStringLiteral("checkmark.circle.fill"), SystemColors::orange());
@@ -476,7 +476,7 @@ void SettingsWindow::updateCapabilities()
             break;
         case CapabilityState::needsPermission:
             row->mark->setSymbol(QStringLiteral("exclamationmark.circle.fill"), SystemColors::orange());
-            row->mark->setAccessibleName(QStringLiteral("許可が要る"));
+            row->mark->setAccessibleName(tr("許可が要る"));
             break;
         case CapabilityState::taken:
             row->mark->setSymbol(QStringLiteral("exclamationmark.triangle.fill"), SystemColors::orange());
@@ -484,7 +484,7 @@ void SettingsWindow::updateCapabilities()
             break;
         case CapabilityState::unavailable:
             row->mark->setSymbol(QStringLiteral("exclamationmark.triangle.fill"), SystemColors::orange());
-            row->mark->setAccessibleName(QStringLiteral("使えない"));
+            row->mark->setAccessibleName(tr("使えない"));
             break;
         }
         row->means->setText(status ? status->means : QString());
@@ -541,7 +541,7 @@ void SettingsWindow::updateMarks()
             view->setSymbol(QStringLiteral("checkmark.circle.fill"), SystemColors::green());
         else
             view->setSymbol(QStringLiteral("exclamationmark.circle.fill"), SystemColors::orange());
-        view->setAccessibleName(granted ? QStringLiteral("許可あり") : QStringLiteral("許可が要る"));
+        view->setAccessibleName(granted ? tr("許可あり") : tr("許可が要る"));
     };
     mark(axMark, trusted && trusted());
     mark(pbMark, PasteboardAccess::allowed());

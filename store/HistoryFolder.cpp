@@ -3,6 +3,7 @@
 #include "store/PayloadName.h"
 #include "store/PrivateFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -17,7 +18,7 @@ const QByteArray tagOwnerLine = "# This folder holds the clipboard history of Ha
 
 QString quoted(const QString& path)
 {
-    return QStringLiteral("「%1」").arg(QDir::toNativeSeparators(path));
+    return QCoreApplication::translate("HistoryFolder", "「%1」").arg(QDir::toNativeSeparators(path));
 }
 
 bool isOwnEntry(const QString& name)
@@ -52,15 +53,15 @@ std::optional<QString> refusal(const QString& root)
     if (::stat(QFile::encodeName(root).constData(), &status) != 0) {
         if (errno == ENOENT)
             return std::nullopt;
-        return QStringLiteral("履歴のフォルダ%1を開けません（%2）。")
+        return QCoreApplication::translate("HistoryFolder", "履歴のフォルダ%1を開けません（%2）。")
             .arg(quoted(root), QString::fromLocal8Bit(std::strerror(errno)));
     }
     if (!S_ISDIR(status.st_mode))
-        return QStringLiteral("履歴のフォルダ%1はフォルダではありません。").arg(quoted(root));
+        return QCoreApplication::translate("HistoryFolder", "履歴のフォルダ%1はフォルダではありません。").arg(quoted(root));
     if (status.st_uid != ::geteuid())
-        return QStringLiteral("履歴のフォルダ%1はほかのユーザーのものなので使いません。").arg(quoted(root));
+        return QCoreApplication::translate("HistoryFolder", "履歴のフォルダ%1はほかのユーザーのものなので使いません。").arg(quoted(root));
     if (status.st_mode & (S_IWGRP | S_IWOTH)) {
-        return QStringLiteral("履歴のフォルダ%1はほかのユーザーも書き込めるので使いません。"
+        return QCoreApplication::translate("HistoryFolder", "履歴のフォルダ%1はほかのユーザーも書き込めるので使いません。"
                               "自分だけのものにするには chmod 700 を使ってください。")
             .arg(quoted(root));
     }
@@ -68,14 +69,14 @@ std::optional<QString> refusal(const QString& root)
         const QString folder = root + QLatin1Char('/') + QLatin1StringView(payloads);
         struct stat payloadStatus {};
         if (::lstat(QFile::encodeName(folder).constData(), &payloadStatus) == 0 && !S_ISDIR(payloadStatus.st_mode))
-            return QStringLiteral("%1はフォルダではないので、履歴に使いません。").arg(quoted(folder));
+            return QCoreApplication::translate("HistoryFolder", "%1はフォルダではないので、履歴に使いません。").arg(quoted(folder));
     }
     if (QFile::exists(root + QStringLiteral("/clips.json")) || hasOwnTag(root))
         return std::nullopt;
     const QStringList entries = QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : entries) {
         if (!isOwnEntry(name))
-            return QStringLiteral("フォルダ%1には履歴ではないファイルがあるので、履歴に使いません。").arg(quoted(root));
+            return QCoreApplication::translate("HistoryFolder", "フォルダ%1には履歴ではないファイルがあるので、履歴に使いません。").arg(quoted(root));
     }
     return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include "store/StoreLog.h"
 #include "store/StoreOpening.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -138,7 +139,7 @@ void Store::moveAside()
         if (error != EEXIST)
             break;
     }
-    unsaved_ = QStringLiteral("読めない履歴 clips.json を横に移せませんでした（%1）。上書きしないよう、"
+    unsaved_ = QCoreApplication::translate("Store", "読めない履歴 clips.json を横に移せませんでした（%1）。上書きしないよう、"
                               "この間の記録は保存しません。")
                    .arg(QString::fromLocal8Bit(std::strerror(error)));
 }
@@ -206,7 +207,7 @@ void Store::saveInBackground(std::function<void(std::optional<QString> failure)>
             onSaved(std::nullopt);
             return;
         }
-        onSaved(QStringLiteral("履歴のフォルダ「%1」に保存できません（%2）。")
+        onSaved(QCoreApplication::translate("Store", "履歴のフォルダ「%1」に保存できません（%2）。")
                     .arg(QDir::toNativeSeparators(root), QString::fromLocal8Bit(std::strerror(error))));
     };
     saver_ = std::make_unique<DocumentSaver>(root_ + QLatin1Char('/') + documentName, std::move(told));

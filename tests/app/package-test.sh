@@ -25,6 +25,7 @@ grep -q -e 'paste_target' -e '_tests$' -e '_bench$' <<<"$contents" && { echo "te
 info=$(dpkg-deb -I "$deb")
 grep -qx ' Package: hanepo-clip' <<<"$info" || { echo "wrong package name"; fail=1; }
 grep -qx " Version: $version" <<<"$info" || { echo "wrong version"; fail=1; }
+grep -q 'X11 desktop' <<<"$info" && { echo "the description still says X11 desktop"; fail=1; }
 depends=$(sed -n 's/^ Depends: //p' <<<"$info")
 # Computed from the binary: the C library and the toolkit's widgets, with versions.
 for library in libc6 libqt6widgets6 libqt6gui6 libxcb1 qt6-image-formats-plugins; do
@@ -40,6 +41,18 @@ zcat "$unpacked/usr/share/man/man1/hanepo-clip.1.gz" | grep -q '^\.TH HANEPO-CLI
 grep -qx 'Exec=hanepo-clip' "$unpacked/usr/share/applications/com.hanepo.clip.desktop" || { echo "desktop entry Exec"; fail=1; }
 grep -q '<launchable type="desktop-id">com.hanepo.clip.desktop</launchable>' "$unpacked/usr/share/metainfo/com.hanepo.clip.metainfo.xml" \
   || { echo "metainfo does not name the desktop entry"; fail=1; }
+# Found by name and keywords in English and Japanese.
+entry="$unpacked/usr/share/applications/com.hanepo.clip.desktop"
+for key in Name GenericName Comment Keywords; do
+  grep -q "^$key=[ -~]" "$entry" || { echo "desktop entry lacks an English $key"; fail=1; }
+  grep -q "^$key\[ja\]=" "$entry" || { echo "desktop entry lacks a Japanese $key"; fail=1; }
+done
+grep -q '<name>Hanepo Clip</name>' "$unpacked/usr/share/metainfo/com.hanepo.clip.metainfo.xml" \
+  && grep -q '<name xml:lang="ja">はねぽクリップ</name>' "$unpacked/usr/share/metainfo/com.hanepo.clip.metainfo.xml" \
+  || { echo "metainfo is not English first with a Japanese name"; fail=1; }
+zcat "$unpacked/usr/share/man/ja/man1/hanepo-clip.1.gz" | grep -q '^\.TH HANEPO-CLIP 1' || { echo "Japanese man page unreadable"; fail=1; }
+# Debian's own checks: no errors (a changelog and a copyright file among them).
+lintian --fail-on error "$deb" || { echo "lintian reports errors"; fail=1; }
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$unpacked/usr/share/applications/com.hanepo.clip.desktop" || fail=1
 fi

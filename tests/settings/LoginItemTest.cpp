@@ -71,6 +71,9 @@ TEST(LoginItem, enablingWritesTheEntryAndDisablingRemovesIt)
     EXPECT_TRUE(entry.startsWith("[Desktop Entry]\n"));
     EXPECT_TRUE(entry.contains("\nType=Application\n"));
     EXPECT_TRUE(entry.contains("\nExec=\"/opt/hanepo clip/bin/hanepo-clip\"\n")) << entry.toStdString();
+    // A login after the program was removed skips the entry instead of failing to start it.
+    EXPECT_TRUE(entry.contains("\nTryExec=/opt/hanepo clip/bin/hanepo-clip\n")) << entry.toStdString();
+    EXPECT_TRUE(entry.contains("\nName=Hanepo Clip\nName[ja]=" + u"はねぽクリップ"_s.toUtf8() + "\n"));
 
     ASSERT_TRUE(LoginItem::disable());
     EXPECT_FALSE(QFile::exists(home.entry()));

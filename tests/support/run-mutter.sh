@@ -40,7 +40,7 @@ chmod 0755 "$work/inside.sh"
 # back through a file, since Mutter's own does not carry it, and its output
 # through files too, once it has ended.
 "${as_user[@]}" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
-  LANG=C.UTF-8 XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME QT_QPA_PLATFORM=xcb \
+  LANG=C.UTF-8 LANGUAGE=ja XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME QT_QPA_PLATFORM=xcb \
   HANEPO_TEST_BIN="$work/bin" TMPDIR="$work/home" HANEPO_OUTPUT_DIR="$work/runtime" \
   dbus-run-session -- mutter --wayland --headless --virtual-monitor 1280x800 --wayland-display=wayland-hanepo \
   -- "$work/inside.sh" "${command[@]}" 2>"$work/mutter.log" || true

@@ -28,7 +28,7 @@ exec printf %s "\$DISPLAY" >"$work/runtime/display"
 CONF
 
 session_env=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
-  LANG=C.UTF-8 XDG_SESSION_TYPE=wayland)
+  LANG=C.UTF-8 LANGUAGE=ja XDG_SESSION_TYPE=wayland)
 "${as_user[@]}" "${session_env[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
   sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
 sway_pid=$!

@@ -10,6 +10,8 @@ export DISPLAY=":$number"
 unset WAYLAND_DISPLAY
 export XDG_SESSION_TYPE=x11
 export QT_QPA_PLATFORM=xcb
+# The tests read the program's texts in Japanese, its own language.
+export LANGUAGE=ja
 
 openbox --sm-disable >/dev/null 2>&1 &
 wm_pid=$!
