@@ -70,6 +70,14 @@ Copies are still recorded, and saving is tried again at every change.</translati
         <source>クリップボードにつながっていません</source>
         <translation>Not connected to the clipboard</translation>
     </message>
+    <message>
+        <source>コピーしました: Ctrl+V で貼り付けてください</source>
+        <translation>Copied: press Ctrl+V to paste</translation>
+    </message>
+    <message>
+        <source>前面のウィンドウにはキーを送れないため、クリップをクリップボードに置きました。</source>
+        <translation>Keys cannot be sent to the window in front, so the clip was put on the clipboard.</translation>
+    </message>
 </context>
 <context>
     <name>Capabilities</name>
@@ -127,10 +135,6 @@ Copies are still recorded, and saving is tried again at every change.</translati
         <translation>The X server has no XTEST extension, so keys cannot be sent to other applications. %1</translation>
     </message>
     <message>
-        <source>このデスクトップでは、ほかのアプリにキーを送れません（Xwayland のアプリは除きます）。%1</source>
-        <translation>On this desktop, keys cannot be sent to other applications (except Xwayland ones). %1</translation>
-    </message>
-    <message>
         <source>キーを使うには、デスクトップが出す確認で許可してください。</source>
         <translation>To use the keys, allow them when the desktop asks.</translation>
     </message>
@@ -175,16 +179,16 @@ Copies are still recorded, and saving is tried again at every change.</translati
         <translation>On this desktop, keys can be sent only to Xwayland applications. For other applications the clip is put on the clipboard: paste it with Ctrl+V.</translation>
     </message>
     <message>
-        <source>このデスクトップでは、ほかのアプリにキーを送れません。</source>
-        <translation>On this desktop, keys cannot be sent to other applications.</translation>
-    </message>
-    <message>
         <source>%1 は、ほかのプログラムが使っています。設定の「キー」で別のキーを選んでください。</source>
         <translation>Another program uses %1. Choose a different key under “Keys” in the settings.</translation>
     </message>
     <message>
         <source>Xwayland のアプリに貼るときだけ、次のクリップに進みます。</source>
         <translation>Moves on to the next clip only when pasting into Xwayland applications.</translation>
+    </message>
+    <message>
+        <source>このデスクトップでは、ほかのアプリにキーを送れません。%1</source>
+        <translation>On this desktop, keys cannot be sent to other applications. %1</translation>
     </message>
 </context>
 <context>
@@ -280,6 +284,25 @@ Copies are still recorded, and saving is tried again at every change.</translati
     </message>
 </context>
 <context>
+    <name>ClipEditor</name>
+    <message>
+        <source>クリップを編集</source>
+        <translation>Edit Clip</translation>
+    </message>
+    <message>
+        <source>クリップの文字</source>
+        <translation>Clip text</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>やめる</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>ClipMenu</name>
     <message>
         <source>貼る</source>
@@ -313,6 +336,69 @@ Copies are still recorded, and saving is tried again at every change.</translati
         <source>消す</source>
         <translation>Delete</translation>
     </message>
+    <message>
+        <source>文字を編集…</source>
+        <translation>Edit Text…</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryArchive</name>
+    <message>
+        <source>壊れているか、履歴のアーカイブではありません。</source>
+        <translation>The file is damaged or is not a history archive.</translation>
+    </message>
+    <message>
+        <source>フォルダの外を指す名前「%1」が入っています。</source>
+        <translation>It holds a name leading outside its folder: “%1”.</translation>
+    </message>
+    <message>
+        <source>リンクや特殊なファイル「%1」が入っています。</source>
+        <translation>It holds a link or special file: “%1”.</translation>
+    </message>
+    <message>
+        <source>大きすぎるファイル「%1」が入っています。</source>
+        <translation>It holds a file that is too large: “%1”.</translation>
+    </message>
+    <message>
+        <source>入っているファイルが多すぎます。</source>
+        <translation>It holds too many files.</translation>
+    </message>
+    <message>
+        <source>同じ名前のファイル「%1」が二つ入っています。</source>
+        <translation>It holds two files named “%1”.</translation>
+    </message>
+    <message>
+        <source>「%1」に書き出せませんでした（%2）。</source>
+        <translation>Could not write “%1” (%2).</translation>
+    </message>
+    <message>
+        <source>開けません（%1）。</source>
+        <translation>Cannot open it (%1).</translation>
+    </message>
+    <message>
+        <source>普通のファイルではありません。</source>
+        <translation>It is not a regular file.</translation>
+    </message>
+    <message>
+        <source>圧縮されたアーカイブは読めません。書き出したままのファイルを選んでください。</source>
+        <translation>Compressed archives cannot be read. Choose the file as it was exported.</translation>
+    </message>
+    <message>
+        <source>clips.json が入っていません。履歴のアーカイブではありません。</source>
+        <translation>It holds no clips.json; it is not a history archive.</translation>
+    </message>
+    <message>
+        <source>中の clips.json が壊れています。</source>
+        <translation>The clips.json inside is damaged.</translation>
+    </message>
+    <message>
+        <source>clips.json にある「%1」が入っていません。</source>
+        <translation>“%1”, named in clips.json, is missing.</translation>
+    </message>
+    <message>
+        <source>履歴のフォルダに書き込めませんでした（%1）。</source>
+        <translation>Could not write to the history folder (%1).</translation>
+    </message>
 </context>
 <context>
     <name>HistoryFolder</name>
@@ -343,6 +429,55 @@ Copies are still recorded, and saving is tried again at every change.</translati
     <message>
         <source>フォルダ%1には履歴ではないファイルがあるので、履歴に使いません。</source>
         <translation>The folder %1 holds files that are not a history, so it is not used for the history.</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryTransfer</name>
+    <message>
+        <source>履歴を書き出す</source>
+        <translation>Export History</translation>
+    </message>
+    <message>
+        <source>履歴を読み込む</source>
+        <translation>Import History</translation>
+    </message>
+    <message>
+        <source>履歴のアーカイブ (*.tar)</source>
+        <translation>History archives (*.tar)</translation>
+    </message>
+    <message>
+        <source>履歴を書き出せませんでした</source>
+        <translation>Could not export the history</translation>
+    </message>
+    <message>
+        <source>履歴を書き出しました</source>
+        <translation>History exported</translation>
+    </message>
+    <message>
+        <source>履歴を読み込めませんでした</source>
+        <translation>Could not import the history</translation>
+    </message>
+    <message>
+        <source>今の履歴は変わっていません。</source>
+        <translation>Your current history has not changed.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 件のクリップを加えました。</source>
+        <translation>
+            <numerusform>Added %n clip.</numerusform>
+            <numerusform>Added %n clips.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 個のピンボードを加えました。</source>
+        <translation>
+            <numerusform>Added %n pinboard.</numerusform>
+            <numerusform>Added %n pinboards.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>履歴を読み込みました</source>
+        <translation>History imported</translation>
     </message>
 </context>
 <context>
@@ -599,6 +734,26 @@ Copies are still recorded, and saving is tried again at every change.</translati
         <source>ほかのプログラムが使っている</source>
         <translation>In use by another program</translation>
     </message>
+    <message>
+        <source>出さない</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>3件</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>5件</source>
+        <translation>5</translation>
+    </message>
+    <message>
+        <source>10件</source>
+        <translation>10</translation>
+    </message>
+    <message>
+        <source>メニューに出す最近のクリップ</source>
+        <translation>Recent clips in the menu</translation>
+    </message>
 </context>
 <context>
     <name>ShortcutField</name>
@@ -689,6 +844,14 @@ Copies are still recorded, and saving is tried again at every change.</translati
     <message>
         <source>終了</source>
         <translation>Quit</translation>
+    </message>
+    <message>
+        <source>履歴を書き出す…</source>
+        <translation>Export History…</translation>
+    </message>
+    <message>
+        <source>履歴を読み込む…</source>
+        <translation>Import History…</translation>
     </message>
 </context>
 <context>
