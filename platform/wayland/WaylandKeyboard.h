@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Keyboard.h"
+#include "platform/Notice.h"
 
 #include <QElapsedTimer>
 
@@ -32,4 +33,5 @@ private:
     VirtualKeyboard& keys_;
     WaylandPasteboard& clipboard_;
     QElapsedTimer sinceOwnPaste_;
+    Notice::Listening tap_;
 };

@@ -80,6 +80,20 @@ TEST_F(PasteFixture, ForeignCopyIsRecordedBeforeTheOwnWriteWhichIsNot)
     }
 }
 
+TEST_F(PasteFixture, AWriteToAnotherPasteboardLeavesTheNextCopyOfTheClipboardRecorded)
+{
+    // The other pasteboard's count after the write is the one the clipboard's next copy gets.
+    FakePasteboard other;
+    other.count = pb.count;
+    ASSERT_TRUE(paster.write(text(QStringLiteral("よそへ")), PasteMode::normal(), &other));
+    EXPECT_EQ(other.text, QStringLiteral("よそへ"));
+    ASSERT_EQ(other.count, pb.count + 1);
+
+    pb.copy(QStringLiteral("次のコピー"));
+    watcher.tick();
+    EXPECT_EQ(historyTexts().first(), QStringLiteral("次のコピー"));
+}
+
 TEST_F(PasteFixture, MissingImageFileBeepsAndLeavesTheClipboardAlone)
 {
     Clip missing = image(Qt::green);
