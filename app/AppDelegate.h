@@ -14,6 +14,8 @@
 #include <memory>
 
 class ColorScheme;
+class GlobalKeys;
+class HotKeys;
 class Paster;
 class QMenu;
 class QSystemTrayIcon;
@@ -77,6 +79,9 @@ private:
     std::unique_ptr<Stack> stack_;
     std::unique_ptr<Strip> strip_;
     std::unique_ptr<SettingsWindow> settings_;
+    // The session's hot-key service, a child; the hot keys go before it.
+    GlobalKeys* globalKeys_ = nullptr;
+    std::unique_ptr<HotKeys> hotKeys_;
     std::unique_ptr<QMenu> menu_;
     QSystemTrayIcon* status_ = nullptr;
     ColorScheme* colorScheme_ = nullptr;

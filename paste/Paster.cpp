@@ -53,8 +53,8 @@ void Paster::paste(const Clip& clip, const PasteMode& mode)
     if (!write(clip, mode))
         return;
     store_.touch(clip.id);
-    if (!trusted(!asked)) {
-        asked = true;
+    if (!trusted(!asked_)) {
+        asked_ = true;
         return;
     }
     whenOtherAppFront([this] { postCommandV(); });
@@ -63,8 +63,8 @@ void Paster::paste(const Clip& clip, const PasteMode& mode)
 bool Paster::trusted(bool prompt)
 {
     const bool ok = keyboard_.trusted();
-    if (!ok && prompt && !told && onPrompt) {
-        told = true;
+    if (!ok && prompt && !told_ && onPrompt) {
+        told_ = true;
         onPrompt();
     }
     return ok;

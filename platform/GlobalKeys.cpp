@@ -6,39 +6,25 @@
 #include "platform/x11/X11GlobalKeys.h"
 #include "platform/x11/X11Keymap.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
-#include <QPointer>
 
-namespace {
-
-QPointer<GlobalKeys> service;
-bool chosen = false;
-
-GlobalKeys* x11Grabs()
+GlobalKeys* GlobalKeys::x11Grabs(QObject* parent)
 {
     X11Keymap* keymap = X11Keymap::shared();
-    return keymap ? new X11GlobalKeys(*keymap) : nullptr;
+    if (!keymap)
+        return nullptr;
+    auto* grabs = new X11GlobalKeys(*keymap);
+    grabs->setParent(parent);
+    return grabs;
 }
 
-}  // namespace
-
-GlobalKeys* GlobalKeys::system()
+GlobalKeys* GlobalKeys::chooseFor(const SessionFacts& facts, const QMap<quint32, QString>& names, QObject* parent)
 {
-    if (!service && !chosen)
-        service = x11Grabs();
-    return service;
-}
-
-void GlobalKeys::chooseFor(const SessionFacts& facts, const QMap<quint32, QString>& names)
-{
-    chosen = true;
-    if (service)
-        return;
     if (facts.session == Session::Kind::x11)
-        service = x11Grabs();
-    else if (facts.compositor == Compositor::kwin && facts.kglobalaccel)
-        service = new KGlobalAccelKeys(QDBusConnection::sessionBus(), names, QCoreApplication::instance());
-    else if (facts.shortcutsPortal)
-        service = new PortalGlobalKeys(QDBusConnection::sessionBus(), names, QCoreApplication::instance());
+        return x11Grabs(parent);
+    if (facts.compositor == Compositor::kwin && facts.kglobalaccel)
+        return new KGlobalAccelKeys(QDBusConnection::sessionBus(), names, parent);
+    if (facts.shortcutsPortal)
+        return new PortalGlobalKeys(QDBusConnection::sessionBus(), names, parent);
+    return nullptr;
 }

@@ -14,16 +14,15 @@ class GlobalKeys : public QObject {
 public:
     using Ref = quint64;
 
-    // The service of this session, made on first use and living as long as the
-    // application; nullptr where global keys cannot be registered. X11 grabs
-    // unless chooseFor() picked another first.
-    static GlobalKeys* system();
-    // Picks the service for the session: X11 grabs in an X11 session; in a Wayland
+    // Grabs on the X server Qt is connected to, owned by parent; nullptr when
+    // the application does not run on X11.
+    static GlobalKeys* x11Grabs(QObject* parent);
+    // Makes the service for the session, owned by parent: X11 grabs in an X11 session; in a Wayland
     // one, KDE's shortcut service (kglobalaccel) or the GlobalShortcuts portal where
     // they are offered, and none elsewhere (the user binds the keys in the desktop,
     // where an X11 grab would fire only while an Xwayland window has the keyboard).
     // names: what the desktop shows for each action id.
-    static void chooseFor(const SessionFacts& facts, const QMap<quint32, QString>& names);
+    static GlobalKeys* chooseFor(const SessionFacts& facts, const QMap<quint32, QString>& names, QObject* parent);
 
     // Registers a combination given as the key model's key code and modifier
     // mask. None when the system refuses it, most often because another

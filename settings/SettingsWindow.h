@@ -15,6 +15,7 @@
 
 #include <functional>
 
+class HotKeys;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -40,7 +41,9 @@ public:
     // The count limit in clips, 0 for no limit.
     static const QList<Choice>& limitChoices();
 
-    explicit SettingsWindow(Workspace& workspace, QWidget* parent = nullptr);
+    // hotKeys: the registered hot keys, marked where refused and suspended while
+    // a field records; none where nothing is registered.
+    explicit SettingsWindow(Workspace& workspace, HotKeys* hotKeys = nullptr, QWidget* parent = nullptr);
 
     // After any shortcut was changed.
     std::function<void()> onKeysChanged;
@@ -119,6 +122,7 @@ private:
     };
 
     Workspace& workspace;
+    HotKeys* hotKeys;
     IgnoredApps ignored;
     QMap<quint32, ShortcutField*> fields;
     QMap<quint32, SymbolLabel*> warns;

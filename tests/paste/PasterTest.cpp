@@ -212,8 +212,13 @@ TEST_F(PasteFixture, WithoutTheKeyboardTheUserIsToldOnceAndTheClipWaitsOnTheClip
     paster.paste(clip, PasteMode::normal());
     paster.paste(clip, PasteMode::normal());
     EXPECT_EQ(prompts, 1);
-    EXPECT_TRUE(Paster::asked);
     EXPECT_EQ(pb.text, QStringLiteral("二"));
+    // Another paster in the same program (the self-check's) keeps its own account.
+    Paster other{store, watcher, keyboard, workspace};
+    int otherPrompts = 0;
+    other.onPrompt = [&] { ++otherPrompts; };
+    other.paste(clip, PasteMode::normal());
+    EXPECT_EQ(otherPrompts, 1);
     EXPECT_EQ(historyTexts().first(), QStringLiteral("二"));
     EXPECT_FALSE(waitUntil([&] { return keyboard.posted > 0; }, 200));
 }
