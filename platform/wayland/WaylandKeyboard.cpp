@@ -1,13 +1,13 @@
 #include "platform/wayland/WaylandKeyboard.h"
 
+#include "platform/KeyTyper.h"
 #include "platform/Modifiers.h"
 #include "platform/VirtualKey.h"
-#include "platform/wayland/VirtualKeyboard.h"
 #include "platform/wayland/WaylandPasteboard.h"
 
 #include <QApplication>
 
-WaylandKeyboard::WaylandKeyboard(VirtualKeyboard& keys, WaylandPasteboard& clipboard)
+WaylandKeyboard::WaylandKeyboard(KeyTyper& keys, WaylandPasteboard& clipboard)
     : keys_(keys)
     , clipboard_(clipboard)
 {

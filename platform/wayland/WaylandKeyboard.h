@@ -8,12 +8,12 @@
 
 #include <QElapsedTimer>
 
-class VirtualKeyboard;
+class KeyTyper;
 class WaylandPasteboard;
 
 class WaylandKeyboard final : public Keyboard {
 public:
-    WaylandKeyboard(VirtualKeyboard& keys, WaylandPasteboard& clipboard);
+    WaylandKeyboard(KeyTyper& keys, WaylandPasteboard& clipboard);
     ~WaylandKeyboard() override;
 
     bool trusted() override;
@@ -30,7 +30,7 @@ public:
     static constexpr int ownPasteMs = 1000;
 
 private:
-    VirtualKeyboard& keys_;
+    KeyTyper& keys_;
     WaylandPasteboard& clipboard_;
     QElapsedTimer sinceOwnPaste_;
     Notice::Listening tap_;
