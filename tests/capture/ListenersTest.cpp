@@ -2,6 +2,7 @@
 // takes the notice away from the watcher or the restorer.
 #include "platform/MemoryWorkspace.h"
 #include "Sandbox.h"
+#include "support/RuleName.h"
 
 #include "capture/Restorer.h"
 #include "capture/Watcher.h"
@@ -21,12 +22,6 @@ struct Desk {
     {
         workspace.front = editor;
         watcher.start();
-    }
-
-    void copy(const QString& text)
-    {
-        pb.clearContents();
-        pb.setString(text);
     }
 
     Sandbox sandbox;
@@ -64,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Notices, ListenersTest,
     ::testing::Values(
         ListenerCase{"the watcher looks at a reported change", [](Desk& d) -> Notice& { return d.pb.changed; },
             [](Desk& d) {
-                d.copy(QStringLiteral("reported"));
+                d.pb.clearContents();
+                d.pb.setString(QStringLiteral("reported"));
                 d.pb.changed.tell();
             },
             [](Desk& d) { return d.sandbox.texts() == QStringList{QStringLiteral("reported")}; }},
@@ -85,18 +81,12 @@ INSTANTIATE_TEST_SUITE_P(Notices, ListenersTest,
                 d.workspace.front = vault;
                 d.workspace.frontChanged.tell();
                 d.workspace.front = editor;
-                d.copy(QStringLiteral("秘密"));
+                d.pb.clearContents();
+                d.pb.setString(QStringLiteral("秘密"));
                 d.watcher.tick();
             },
             [](Desk& d) { return d.sandbox.texts().isEmpty(); }}),
-    [](const auto& info) {
-        std::string name = info.param.rule;
-        for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        }
-        return name;
-    });
+    [](const auto& info) { return ruleName(info.param.rule); });
 
 TEST(NoticeTest, AListeningEndsWithItsHolderEvenWhileToldAndMayOutliveTheNotice)
 {

@@ -1,5 +1,6 @@
 // Writing clips back in each paste mode, own-write marking, and the direct paste.
 #include "PasteFixture.h"
+#include "support/RuleName.h"
 #include "Wait.h"
 
 #include <QDir>
@@ -42,14 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Paster, ModeTest,
             QStringLiteral(" ＡＢ　ｃ１２ "), PasteMode::tidied(Tidy::halfwidth), QStringLiteral(" AB　c12 "), false},
         ModeCase{"a link is tidied too", Kind::link, QStringLiteral("  https://example.com/a  "),
             PasteMode::tidied(Tidy::trim), QStringLiteral("https://example.com/a"), false}),
-    [](const auto& info) {
-        std::string name = info.param.rule;
-        for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        }
-        return name;
-    });
+    [](const auto& info) { return ruleName(info.param.rule); });
 
 TEST_F(PasteFixture, ImageGoesAsItsStoredPngBytesWithoutDecoding)
 {
