@@ -100,11 +100,11 @@ const QList<SettingsWindow::Choice>& SettingsWindow::limitChoices()
     return choices;
 }
 
-SettingsWindow::SettingsWindow(Workspace& workspace, HotKeys* hotKeys, QWidget* parent)
+SettingsWindow::SettingsWindow(Workspace& workspace, HotKeys* registeredKeys, QWidget* parent)
     // A window of fixed size: it can be closed and minimised, not maximised.
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
               | Qt::WindowMinimizeButtonHint), trusted(Accessibility::trusted), beep([] { QApplication::beep(); }),
-      workspace(workspace), hotKeys(hotKeys), ignored(workspace)
+      workspace(workspace), registeredKeys(registeredKeys), ignored(workspace)
 {
     setWindowTitle(QStringLiteral("設定"));
     makeContent();
@@ -171,7 +171,7 @@ void SettingsWindow::makeContent()
 
     append(header(QStringLiteral("keyboard"), QStringLiteral("キー")), Qt::AlignLeft);
     for (const ClipAction& action : Shortcuts::actions()) {
-        auto* field = new ShortcutField(action.id, hotKeys, this);
+        auto* field = new ShortcutField(action.id, registeredKeys, this);
         field->setObjectName(QStringLiteral("field%1").arg(action.id));
         // The field is the window's child, so the window exists whenever it calls.
         field->onChange = [this, id = action.id](const std::optional<KeyCombo>& combination) {
@@ -481,7 +481,7 @@ void SettingsWindow::refresh()
 {
     for (const ClipAction& action : Shortcuts::actions()) {
         fields.value(action.id)->refresh();
-        warns.value(action.id)->setVisible(hotKeys && hotKeys->failed().contains(action.id));
+        warns.value(action.id)->setVisible(registeredKeys && registeredKeys->failed().contains(action.id));
     }
     keep->setCurrentIndex(choiceRow(keepChoices(), Prefs::keepDays(), 2));
     limit->setCurrentIndex(choiceRow(limitChoices(), Prefs::maxCount(), 1));

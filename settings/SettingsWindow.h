@@ -41,9 +41,9 @@ public:
     // The count limit in clips, 0 for no limit.
     static const QList<Choice>& limitChoices();
 
-    // hotKeys: the registered hot keys, marked where refused and suspended while
-    // a field records; none where nothing is registered.
-    explicit SettingsWindow(Workspace& workspace, HotKeys* hotKeys = nullptr, QWidget* parent = nullptr);
+    // registeredKeys: the hot keys, marked where refused and suspended while a
+    // field records; none where nothing is registered.
+    explicit SettingsWindow(Workspace& workspace, HotKeys* registeredKeys = nullptr, QWidget* parent = nullptr);
 
     // After any shortcut was changed.
     std::function<void()> onKeysChanged;
@@ -122,7 +122,7 @@ private:
     };
 
     Workspace& workspace;
-    HotKeys* hotKeys;
+    HotKeys* registeredKeys;
     IgnoredApps ignored;
     QMap<quint32, ShortcutField*> fields;
     QMap<quint32, SymbolLabel*> warns;
