@@ -67,11 +67,7 @@ AppDelegate::AppDelegate(const QString& root, std::optional<QString> unusable, Q
 {
 }
 
-AppDelegate::~AppDelegate()
-{
-    HotKeys::suspend();
-    HotKeys::actions.clear();
-}
+AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::launch()
 {
@@ -145,18 +141,19 @@ void AppDelegate::launch()
     QMap<quint32, QString> actionNames;
     for (const ClipAction& action : Shortcuts::actions())
         actionNames.insert(action.id, action.name);
-    GlobalKeys::chooseFor(desktop_->capabilities(), actionNames);
-    if (auto* portal = qobject_cast<PortalGlobalKeys*>(GlobalKeys::system())) {
+    globalKeys_ = GlobalKeys::chooseFor(desktop_->capabilities(), actionNames, this);
+    if (auto* portal = qobject_cast<PortalGlobalKeys*>(globalKeys_)) {
         connect(portal, &PortalGlobalKeys::grantChanged, this, [this] {
             if (settings_)
                 settings_->refresh();
         });
     }
-    HotKeys::actions = {
+    hotKeys_ = std::make_unique<HotKeys>(globalKeys_);
+    hotKeys_->actions = {
         {Shortcuts::actions().at(0).id, [this] { strip_->toggle(); }},
         {Shortcuts::stackAction().id, [this] { toggleStack(); }},
     };
-    HotKeys::apply();
+    hotKeys_->apply();
     // 8. Qt's text fields bring the standard editing keys (Ctrl+Z, Ctrl+X, ...) themselves.
     // 9.
     refreshStatus();
@@ -274,8 +271,8 @@ void AppDelegate::tellPasteByHand()
 
 QList<CapabilityStatus> AppDelegate::capabilities() const
 {
-    const auto* portal = qobject_cast<const PortalGlobalKeys*>(GlobalKeys::system());
-    const Capabilities::Bindings bindings = Capabilities::Bindings::current(HotKeys::failed);
+    const auto* portal = qobject_cast<const PortalGlobalKeys*>(globalKeys_);
+    const Capabilities::Bindings bindings = Capabilities::Bindings::current(hotKeys_ ? hotKeys_->failed() : QSet<quint32>());
     LiveFacts live;
     live.waylandLost = waylandLost_;
     live.hotKeysGranted = portal && portal->granted();
@@ -404,13 +401,13 @@ void AppDelegate::rebuildMenu()
 void AppDelegate::openSettings()
 {
     if (!settings_) {
-        settings_ = std::make_unique<SettingsWindow>(desktop_->workspace());
-        settings_->onKeysChanged = [] { HotKeys::apply(); };
+        settings_ = std::make_unique<SettingsWindow>(desktop_->workspace(), hotKeys_.get());
+        settings_->onKeysChanged = [this] { hotKeys_->apply(); };
         settings_->onRetentionChanged = [this] { purge(); };
         settings_->onClearHistory = [this] { confirmClear(); };
         settings_->trusted = [this] { return paster_->trusted(false); };
         settings_->capabilities = [this] { return capabilities(); };
-        if (auto* portal = qobject_cast<PortalGlobalKeys*>(GlobalKeys::system()))
+        if (auto* portal = qobject_cast<PortalGlobalKeys*>(globalKeys_))
             settings_->askPermission = [portal](Capability) { portal->ask(); };
         // A closed window is rebuilt when it opens again rather than kept.
         settings_->onClosed = [this] {

@@ -14,7 +14,9 @@
 #include <memory>
 
 class ColorScheme;
+class GlobalKeys;
 class HistoryTransfer;
+class HotKeys;
 class Paster;
 class QMenu;
 class QSystemTrayIcon;
@@ -83,6 +85,9 @@ private:
     std::unique_ptr<Stack> stack_;
     std::unique_ptr<Strip> strip_;
     std::unique_ptr<SettingsWindow> settings_;
+    // The session's hot-key service, a child; the hot keys go before it.
+    GlobalKeys* globalKeys_ = nullptr;
+    std::unique_ptr<HotKeys> hotKeys_;
     std::unique_ptr<QMenu> menu_;
     HistoryTransfer* transfer_ = nullptr;
     QSystemTrayIcon* status_ = nullptr;

@@ -152,7 +152,7 @@ void BM_ShowToFirstPaint(benchmark::State& state)
     // The first opening has the thumbnails decoded; BM_FirstShowColdThumbnails times it.
     strip.show();
     probe.waitForPaint(strip);
-    while (!Thumbnails::shared().idle())
+    while (!strip.thumbnails().idle())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     strip.hide(false);
     for (auto _ : state) {
@@ -181,7 +181,7 @@ void BM_FirstShowColdThumbnails(benchmark::State& state)
             state.SkipWithError("the panel was not painted");
     }
     state.SetLabel("first opening, thumbnails decoded meanwhile on the worker; target <= 30 ms");
-    while (!Thumbnails::shared().idle())
+    while (!strip.thumbnails().idle())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
@@ -219,7 +219,7 @@ void BM_FirstShowHugePicture(benchmark::State& state)
         if (!probe.waitForPaint(strip))
             state.SkipWithError("the panel was not painted");
     }
-    while (!Thumbnails::shared().idle())
+    while (!strip.thumbnails().idle())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     state.counters["thumbnail_ms"] = double(shown.elapsed());
     state.SetLabel("first opening, a 59-megapixel picture; target <= 30 ms");

@@ -8,29 +8,18 @@
 Restorer::Restorer(Store& store, Watcher& watcher)
     : store_(store)
     , watcher_(watcher)
+    , ownerGone_(watcher_.pb().ownerGone.listen([this] { restore(); }))
 {
-    watcher_.pb().onOwnerGone = [this] { restore(); };
-}
-
-Restorer::~Restorer()
-{
-    watcher_.pb().onOwnerGone = nullptr;
 }
 
 bool Restorer::restore()
 {
-    // The emptying is a change too: let the watcher consume it first.
-    watcher_.tick();
-    Pasteboard& pb = watcher_.pb();
-    // Someone may have copied since the owner went.
-    if (!pb.unowned())
-        return false;
-    const auto newest = std::find_if(store_.clips().cbegin(), store_.clips().cend(), [](const Clip& clip) { return !clip.board; });
-    if (newest == store_.clips().cend())
-        return false;
-
-    if (!ClipWriter::write(pb, store_, *newest))
-        return false;
-    watcher_.ownCounts.insert(pb.changeCount());
-    return true;
+    // The watcher looks first: the emptying is a change too.
+    return watcher_.writeOwn([this](Pasteboard& pb) {
+        // Someone may have copied since the owner went.
+        if (!pb.unowned())
+            return false;
+        const auto newest = std::find_if(store_.clips().cbegin(), store_.clips().cend(), [](const Clip& clip) { return !clip.board; });
+        return newest != store_.clips().cend() && ClipWriter::write(pb, store_, *newest);
+    });
 }

@@ -3,6 +3,8 @@
 // as a write of the program's own that the watcher does not record again.
 #pragma once
 
+#include "platform/Notice.h"
+
 class Store;
 class Watcher;
 
@@ -10,7 +12,6 @@ class Restorer final {
 public:
     // Listens on the watcher's pasteboard for contents that vanished with their owner.
     Restorer(Store& store, Watcher& watcher);
-    ~Restorer();
     Restorer(const Restorer&) = delete;
     Restorer& operator=(const Restorer&) = delete;
 
@@ -21,4 +22,5 @@ public:
 private:
     Store& store_;
     Watcher& watcher_;
+    Notice::Listening ownerGone_;
 };

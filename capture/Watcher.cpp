@@ -11,7 +11,6 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QPointer>
 #include <QTextBoundaryFinder>
 #include <QTimer>
 
@@ -189,14 +188,12 @@ void Watcher::start()
         return;
     started_ = true;
     // A change the system reports is looked at at once rather than at the next firing.
-    const auto look = [watcher = QPointer<Watcher>(this)] {
-        if (watcher)
-            watcher->tick();
-    };
-    pb_.onChange = look;
+    // The listenings end with the watcher.
+    const auto look = [this] { tick(); };
+    clipboardChanges_ = pb_.changed.listen(look);
     // Looking at each change of the front application keeps the previous front
     // application as current as polling would.
-    workspace_.onFrontChange = look;
+    frontChanges_ = workspace_.frontChanged.listen(look);
     if (pb_.reportsChanges())
         return;
     timer_ = new QTimer(this);
@@ -224,7 +221,7 @@ void Watcher::tick(const std::optional<QString>& app, const std::optional<QStrin
         return;
     // From here on this change is consumed, whatever the outcome.
     lastCount_ = count;
-    if (ownCounts.contains(count))
+    if (ownCounts_.remove(count))
         return;
     if (Prefs::paused()) {
         qCInfo(captureLog, "Refused a copy: recording is paused");
@@ -247,6 +244,15 @@ void Watcher::tick(const std::optional<QString>& app, const std::optional<QStrin
         return;
     }
     record(read(pb_, frontId, name, ignored));
+}
+
+bool Watcher::writeOwn(const std::function<bool(Pasteboard&)>& write)
+{
+    tick();
+    if (!write(pb_))
+        return false;
+    ownCounts_.insert(pb_.changeCount());
+    return true;
 }
 
 int Watcher::reading() const

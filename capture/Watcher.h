@@ -4,6 +4,7 @@
 // to the copy that made it, and recorded here once read.
 #pragma once
 
+#include "platform/Notice.h"
 #include "store/Clip.h"
 
 #include <QObject>
@@ -44,8 +45,11 @@ public:
     Pasteboard& pb() { return pb_; }
     // Changes being read elsewhere that are not recorded yet.
     int reading() const;
-    // Change counts produced by the program's own writes; the paster adds to it.
-    QSet<qint64> ownCounts;
+    // Writes to the clipboard as the program: looks first, so that a copy made
+    // since the last look is recorded before it is overwritten, then runs write,
+    // and, when it answers that it wrote, takes the change it made as the
+    // program's own, never recorded. Answers what write answered.
+    bool writeOwn(const std::function<bool(Pasteboard&)>& write);
     // Told of every clip a copy produced.
     std::function<void(const Clip&)> onCapture;
 
@@ -60,4 +64,8 @@ private:
     bool started_ = false;
     QTimer* timer_ = nullptr;
     ReadThread* reads_ = nullptr;  // made on the first change read elsewhere
+    // Change counts of the program's own writes not looked at yet.
+    QSet<qint64> ownCounts_;
+    Notice::Listening clipboardChanges_;
+    Notice::Listening frontChanges_;
 };

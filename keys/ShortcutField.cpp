@@ -12,7 +12,8 @@
 
 #include <algorithm>
 
-ShortcutField::ShortcutField(quint32 actionID, QWidget* parent) : QPushButton(parent), actionID_(actionID)
+ShortcutField::ShortcutField(quint32 actionID, HotKeys* hotKeys, QWidget* parent)
+    : QPushButton(parent), actionID_(actionID), hotKeys_(hotKeys)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPixelSize(13);
@@ -70,7 +71,8 @@ void ShortcutField::start()
     if (recording_)
         return;
     recording_ = true;
-    HotKeys::suspend();
+    if (hotKeys_)
+        hotKeys_->suspend();
     refresh();
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -83,7 +85,8 @@ void ShortcutField::stop()
         return;
     recording_ = false;
     refresh();
-    HotKeys::apply();
+    if (hotKeys_)
+        hotKeys_->apply();
 }
 
 void ShortcutField::handle(quint16 code, quint64 flags, const std::optional<QString>& chars)

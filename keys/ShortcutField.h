@@ -10,10 +10,13 @@
 #include <functional>
 #include <optional>
 
+class HotKeys;
+
 class ShortcutField final : public QPushButton {
     Q_OBJECT
 public:
-    explicit ShortcutField(quint32 actionID, QWidget* parent = nullptr);
+    // hotKeys: suspended while recording, when given.
+    explicit ShortcutField(quint32 actionID, HotKeys* hotKeys = nullptr, QWidget* parent = nullptr);
     // A field closed while recording gives the hot keys back.
     ~ShortcutField() override;
 
@@ -43,5 +46,6 @@ private:
     void nameForScreenReaders();
 
     const quint32 actionID_;
+    HotKeys* hotKeys_;
     bool recording_ = false;
 };

@@ -27,10 +27,11 @@ QHash<QString, QPixmap>& appIcons()
 
 }  // namespace
 
-Card::Card(Workspace& workspace, QWidget* parent) : QWidget(parent), workspace(workspace)
+Card::Card(Workspace& workspace, Thumbnails& thumbnails, QWidget* parent)
+    : QWidget(parent), workspace(workspace), thumbnails(thumbnails)
 {
     resize(196, 210);
-    connect(&Thumbnails::shared(), &Thumbnails::decoded, this, [this](const QString& path, const QImage& image) {
+    connect(&thumbnails, &Thumbnails::decoded, this, [this](const QString& path, const QImage& image) {
         if (preview || imagePath != path)
             return;
         preview = fitted(image);
@@ -171,7 +172,7 @@ std::unique_ptr<QMimeData> Card::dragData() const
         data->setText(clip_.text.toString());
         break;
     case Kind::image: {
-        const std::optional<QImage> image = imagePath ? Thumbnails::shared().now(*imagePath) : std::nullopt;
+        const std::optional<QImage> image = imagePath ? thumbnails.now(*imagePath) : std::nullopt;
         if (!image)
             return nullptr;
         data->setImageData(*image);

@@ -19,11 +19,13 @@
 #include <optional>
 
 class QMimeData;
+class Thumbnails;
 class Workspace;
 
 class Card final : public QWidget {
 public:
-    Card(Workspace& workspace, QWidget* parent);
+    // thumbnails: where the pictures of image clips come from.
+    Card(Workspace& workspace, Thumbnails& thumbnails, QWidget* parent);
     ~Card() override;
 
     // Shows a clip. `imagePath` is the clip's image file, `number` 1 to 9 for
@@ -82,6 +84,7 @@ private:
     void startDrag();
 
     Workspace& workspace;
+    Thumbnails& thumbnails;
     Clip clip_;
     CardFace face_;
     std::optional<QString> imagePath;

@@ -142,10 +142,10 @@ void Card::paintImage(QPainter& painter, const QRect& body)
     if (!preview) {
         if (!imagePath)
             preview = QPixmap();
-        else if (const std::optional<QImage> image = Thumbnails::shared().cached(*imagePath))
+        else if (const std::optional<QImage> image = thumbnails.cached(*imagePath))
             preview = fitted(*image);
         else
-            Thumbnails::shared().request(*imagePath);  // shown when decoded
+            thumbnails.request(*imagePath);  // shown when decoded
     }
     painter.save();
     painter.setClipPath(rounded);

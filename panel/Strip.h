@@ -6,6 +6,7 @@
 
 #include "panel/PanelKeys.h"
 #include "panel/StripState.h"
+#include "panel/Thumbnails.h"
 #include "paste/PasteMode.h"
 #include "platform/Workspace.h"
 
@@ -113,6 +114,8 @@ public:
     int sel() const { return state.sel(); }
     std::optional<Clip> selected() const { return state.selected(); }
     const Views& views() const { return views_; }
+    // The cards' pictures, decoded off the UI thread.
+    Thumbnails& thumbnails() { return thumbnails_; }
     // One card per listed clip, in order.
     QList<Card*> cards() const { return pool.first(shown); }
 
@@ -144,6 +147,8 @@ private:
     Workspace& workspace;
     StripState state;
     PanelKeys keys;
+    // Before the panel, so that it outlives the cards.
+    Thumbnails thumbnails_;
     std::unique_ptr<KeyPanel> panel;
     // Owned by the panel; tells when the panel loses the keyboard.
     KeyboardFocus* keyboard = nullptr;

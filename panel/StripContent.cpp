@@ -121,7 +121,7 @@ void Strip::fillCards()
     const double now = Clock::now();
     QWidget* row = views_.scroll->row();
     while (pool.size() < items.size()) {
-        auto* card = new Card(workspace, row);
+        auto* card = new Card(workspace, thumbnails_, row);
         const int index = int(pool.size());
         card->onClick = [this, index](int clicks) {
             select(index);

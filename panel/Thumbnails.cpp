@@ -1,8 +1,6 @@
 #include "panel/Thumbnails.h"
 
-#include <QCoreApplication>
 #include <QImageReader>
-#include <QPointer>
 
 namespace {
 
@@ -20,14 +18,6 @@ Thumbnails::~Thumbnails()
     // Only the picture being decoded is waited for, not those still asked for.
     worker.clear();
     worker.waitForDone();
-}
-
-Thumbnails& Thumbnails::shared()
-{
-    static QPointer<Thumbnails> instance;
-    if (!instance)
-        instance = new Thumbnails(QCoreApplication::instance());
-    return *instance;
 }
 
 std::optional<QImage> Thumbnails::cached(const QString& path) const

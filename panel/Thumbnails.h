@@ -1,4 +1,4 @@
-// Thumbnails of image clips, shared by every card: decoded at most 480 pixels
+// Thumbnails of image clips, shared by the cards of one panel: decoded at most 480 pixels
 // on a side and cached by path. A card asks while it paints and shows a
 // placeholder until its picture is ready, so a huge picture never holds the
 // UI; decoding runs on one worker thread, one picture at a time.
@@ -16,8 +16,8 @@ class Thumbnails final : public QObject {
     Q_OBJECT
 
 public:
-    // UI thread. The program's one set, owned by the application object.
-    static Thumbnails& shared();
+    explicit Thumbnails(QObject* parent = nullptr);
+    ~Thumbnails() override;
 
     // UI thread. The cached thumbnail of an image file; none when it is not
     // (yet) decoded.
@@ -39,8 +39,6 @@ signals:
     void decoded(const QString& path, const QImage& image);
 
 private:
-    explicit Thumbnails(QObject* parent);
-    ~Thumbnails() override;
     void keep(const QString& path, const QImage& image);
 
     // Cost in kilobytes.

@@ -33,15 +33,14 @@ Paster::Paster(Store& store, Watcher& watcher, Keyboard& keyboard, Workspace& wo
 
 bool Paster::write(const Clip& clip, const PasteMode& mode, Pasteboard* to)
 {
-    Pasteboard& target = to ? *to : watcher_.pb();
-    // A copy made since the last poll is recorded before it is overwritten.
-    if (&target == &watcher_.pb())
-        watcher_.tick();
-    if (!put(target, clip, mode)) {
+    // Only a write to the watched clipboard is the watcher's to take as its own.
+    const bool written = to && to != &watcher_.pb()
+        ? put(*to, clip, mode)
+        : watcher_.writeOwn([&](Pasteboard& target) { return put(target, clip, mode); });
+    if (!written) {
         keyboard_.beep();
         return false;
     }
-    watcher_.ownCounts.insert(target.changeCount());
     // Terminals paste the primary selection with the keystroke typed after this.
     if (!to && primary_)
         putPrimary(clip, mode);
@@ -54,8 +53,8 @@ void Paster::paste(const Clip& clip, const PasteMode& mode)
     if (!write(clip, mode))
         return;
     store_.touch(clip.id);
-    if (!trusted(!asked)) {
-        asked = true;
+    if (!trusted(!asked_)) {
+        asked_ = true;
         return;
     }
     whenOtherAppFront([this] { postCommandV(); });
@@ -64,8 +63,8 @@ void Paster::paste(const Clip& clip, const PasteMode& mode)
 bool Paster::trusted(bool prompt)
 {
     const bool ok = keyboard_.trusted();
-    if (!ok && prompt && !told && onPrompt) {
-        told = true;
+    if (!ok && prompt && !told_ && onPrompt) {
+        told_ = true;
         onPrompt();
     }
     return ok;

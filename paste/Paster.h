@@ -39,10 +39,6 @@ public:
     // 0.05 s and giving up after 13 looks, with notTyped.
     void whenOtherAppFront(std::function<void()> action, int tries = 0);
 
-    // Set once a paste found that keystrokes cannot be typed; the user is told only before that.
-    static inline bool asked = false;
-    // Set once the user was told what is missing.
-    static inline bool told = false;
     // Shows the user why pasting directly cannot work here.
     std::function<void()> onPrompt;
 
@@ -72,4 +68,8 @@ private:
     Keyboard& keyboard_;
     Workspace& workspace_;
     Pasteboard* primary_;
+    // Set once a paste found that keystrokes cannot be typed; the user is told only before that.
+    bool asked_ = false;
+    // Set once the user was told what is missing.
+    bool told_ = false;
 };

@@ -6,46 +6,28 @@
 #include "platform/x11/X11GlobalKeys.h"
 #include "platform/x11/X11Keymap.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
-#include <QPointer>
 
-namespace {
-
-QPointer<GlobalKeys> service;
-bool chosen = false;
-
-GlobalKeys* x11Grabs()
+GlobalKeys* GlobalKeys::x11Grabs(QObject* parent)
 {
     X11Keymap* keymap = X11Keymap::shared();
-    return keymap ? new X11GlobalKeys(*keymap) : nullptr;
+    if (!keymap)
+        return nullptr;
+    auto* grabs = new X11GlobalKeys(*keymap);
+    grabs->setParent(parent);
+    return grabs;
 }
 
-}  // namespace
-
-GlobalKeys* GlobalKeys::system()
+GlobalKeys* GlobalKeys::chooseFor(const DesktopCapabilities& capabilities, const QMap<quint32, QString>& names, QObject* parent)
 {
-    if (!service && !chosen)
-        service = x11Grabs();
-    return service;
-}
-
-void GlobalKeys::chooseFor(const DesktopCapabilities& capabilities, const QMap<quint32, QString>& names)
-{
-    chosen = true;
-    if (service)
-        return;
     switch (capabilities[Capability::hotKeys].mechanism) {
     case Mechanism::x11:
-        service = x11Grabs();
-        break;
+        return x11Grabs(parent);
     case Mechanism::kglobalaccel:
-        service = new KGlobalAccelKeys(QDBusConnection::sessionBus(), names, QCoreApplication::instance());
-        break;
+        return new KGlobalAccelKeys(QDBusConnection::sessionBus(), names, parent);
     case Mechanism::shortcutsPortal:
-        service = new PortalGlobalKeys(QDBusConnection::sessionBus(), names, QCoreApplication::instance());
-        break;
+        return new PortalGlobalKeys(QDBusConnection::sessionBus(), names, parent);
     default:
-        break;
+        return nullptr;
     }
 }

@@ -14,15 +14,14 @@ class GlobalKeys : public QObject {
 public:
     using Ref = quint64;
 
-    // The service of this session, made on first use and living as long as the
-    // application; nullptr where global keys cannot be registered. X11 grabs
-    // unless chooseFor() picked another first.
-    static GlobalKeys* system();
-    // Makes the service the session's capabilities chose for hot keys: X11 grabs,
-    // KDE's shortcut service (kglobalaccel), the GlobalShortcuts portal, or none
-    // (the user binds the keys in the desktop). names: what the desktop shows for
-    // each action id.
-    static void chooseFor(const DesktopCapabilities& capabilities, const QMap<quint32, QString>& names);
+    // Grabs on the X server Qt is connected to, owned by parent; nullptr when
+    // the application does not run on X11.
+    static GlobalKeys* x11Grabs(QObject* parent);
+    // Makes the service the session's capabilities chose for hot keys, owned by
+    // parent: X11 grabs, KDE's shortcut service (kglobalaccel), the GlobalShortcuts
+    // portal, or none (nullptr: the user binds the keys in the desktop). names:
+    // what the desktop shows for each action id.
+    static GlobalKeys* chooseFor(const DesktopCapabilities& capabilities, const QMap<quint32, QString>& names, QObject* parent);
 
     // Registers a combination given as the key model's key code and modifier
     // mask. None when the system refuses it, most often because another

@@ -2,12 +2,13 @@
 // pasting and the self-check rely on, whatever holds the contents.
 #pragma once
 
+#include "platform/Notice.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -57,13 +58,13 @@ public:
     virtual bool unowned() { return types().isEmpty(); }
 
     // Told when the system reports that another client changed the contents, so a
-    // watcher can look at once instead of at its next poll. Always called from the
+    // watcher can look at once instead of at its next poll. Always told from the
     // event loop, never from inside a call to this pasteboard; not every pasteboard
     // reports.
-    std::function<void()> onChange;
-    // True when onChange is told of every change: no polling is needed then.
+    Notice changed;
+    // True when changed is told of every change: no polling is needed then.
     virtual bool reportsChanges() const { return false; }
     // Told, the same way, when the contents vanished because the application that
     // held them exited.
-    std::function<void()> onOwnerGone;
+    Notice ownerGone;
 };

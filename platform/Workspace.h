@@ -2,11 +2,12 @@
 // installed, and handing keyboard focus back to a window.
 #pragma once
 
+#include "platform/Notice.h"
+
 #include <QIcon>
 #include <QList>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 // An application as the history names it: its desktop-entry id (or, without
@@ -43,5 +44,5 @@ public:
 
     // Told, from the event loop, when another window may have become the active
     // one; not every workspace reports.
-    std::function<void()> onFrontChange;
+    Notice frontChanged;
 };

@@ -30,7 +30,7 @@ QImage render(Store& store, Workspace& workspace, bool dark)
     // The cards' pictures are decoded on a worker while placeholders show: the
     // first painting asks for them, the picture is taken once they are in.
     content->grab();
-    while (!Thumbnails::shared().idle())
+    while (!strip.thumbnails().idle())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return content->grab().toImage();
 }

@@ -111,11 +111,11 @@ const QList<SettingsWindow::Choice>& SettingsWindow::recentChoices()
     return choices;
 }
 
-SettingsWindow::SettingsWindow(Workspace& workspace, QWidget* parent)
+SettingsWindow::SettingsWindow(Workspace& workspace, HotKeys* registeredKeys, QWidget* parent)
     // A window of fixed size: it can be closed and minimised, not maximised.
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
               | Qt::WindowMinimizeButtonHint), trusted(Accessibility::trusted), beep([] { QApplication::beep(); }),
-      workspace(workspace), ignored(workspace)
+      workspace(workspace), registeredKeys(registeredKeys), ignored(workspace)
 {
     setWindowTitle(tr("設定"));
     makeContent();
@@ -191,7 +191,7 @@ void SettingsWindow::makeContent()
 
     append(header(QStringLiteral("keyboard"), tr("キー")), Qt::AlignLeft);
     for (const ClipAction& action : Shortcuts::actions()) {
-        auto* field = new ShortcutField(action.id, this);
+        auto* field = new ShortcutField(action.id, registeredKeys, this);
         field->setObjectName(QStringLiteral("field%1").arg(action.id));
         // The field is the window's child, so the window exists whenever it calls.
         field->onChange = [this, id = action.id](const std::optional<KeyCombo>& combination) {
@@ -380,7 +380,7 @@ void SettingsWindow::offerMenu(QMenu* menu)
     const QList<CapabilityStatus> statuses = capabilities ? capabilities() : QList<CapabilityStatus>();
     const CapabilityStatus hotKeys
         = statuses.value(int(Capability::hotKeys), {Capability::hotKeys, CapabilityState::working, {}, {}, {}});
-    menuNote = addNote(QStringLiteral("menuNote"), noTrayNote(hotKeys, Capabilities::Bindings::current(HotKeys::failed)), button);
+    menuNote = addNote(QStringLiteral("menuNote"), noTrayNote(hotKeys, Capabilities::Bindings::current(registeredKeys ? registeredKeys->failed() : QSet<quint32>())), button);
     // A tray started after this program takes the menu over: the note goes.
     auto* trayWatch = new QTimer(menuNote);
     connect(trayWatch, &QTimer::timeout, this, [this] {
@@ -523,7 +523,7 @@ void SettingsWindow::refresh()
 {
     for (const ClipAction& action : Shortcuts::actions()) {
         fields.value(action.id)->refresh();
-        warns.value(action.id)->setVisible(HotKeys::failed.contains(action.id));
+        warns.value(action.id)->setVisible(registeredKeys && registeredKeys->failed().contains(action.id));
     }
     keep->setCurrentIndex(choiceRow(keepChoices(), Prefs::keepDays(), 2));
     limit->setCurrentIndex(choiceRow(limitChoices(), Prefs::maxCount(), 1));

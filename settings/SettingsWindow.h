@@ -15,6 +15,7 @@
 
 #include <functional>
 
+class HotKeys;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -42,7 +43,9 @@ public:
     // How many of the newest clips the tray menu lists, 0 for none.
     static const QList<Choice>& recentChoices();
 
-    explicit SettingsWindow(Workspace& workspace, QWidget* parent = nullptr);
+    // registeredKeys: the hot keys, marked where refused and suspended while a
+    // field records; none where nothing is registered.
+    explicit SettingsWindow(Workspace& workspace, HotKeys* registeredKeys = nullptr, QWidget* parent = nullptr);
 
     // After any shortcut was changed.
     std::function<void()> onKeysChanged;
@@ -123,6 +126,7 @@ private:
     };
 
     Workspace& workspace;
+    HotKeys* registeredKeys;
     IgnoredApps ignored;
     QMap<quint32, ShortcutField*> fields;
     QMap<quint32, SymbolLabel*> warns;

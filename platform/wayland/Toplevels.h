@@ -3,6 +3,7 @@
 // connection's thread; the calls below may come from any thread.
 #pragma once
 
+#include "platform/WindowList.h"
 #include "platform/wayland/WaylandConnection.h"
 
 #include <QString>
@@ -15,7 +16,7 @@ struct wl_proxy;
 struct wl_seat;
 struct wl_array;
 
-class Toplevels final : public WaylandConnection::Part {
+class Toplevels final : public WaylandConnection::Part, public WindowList {
 public:
     explicit Toplevels(WaylandConnection& connection);
     ~Toplevels() override;
@@ -24,12 +25,9 @@ public:
 
     // False when the compositor did not list its windows at start.
     bool available() const { return available_; }
-    // The app id of the active window; none when no window is active or it has no id.
-    std::optional<QString> activeAppId();
-    // The active window as a number that stays the same while it is open; 0 when none is active.
-    quint64 activeWindow();
-    // Asks the compositor to activate a window activeWindow() gave, if it is still open.
-    void activate(quint64 window);
+    std::optional<QString> activeAppId() override;
+    quint64 activeWindow() override;
+    void activate(quint64 window) override;
 
     // Listens to the window list on the connection as it is now; forgets every window.
     void attach() override;

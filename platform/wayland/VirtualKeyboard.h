@@ -4,13 +4,14 @@
 // is made only when the connection is made again).
 #pragma once
 
+#include "platform/KeyTyper.h"
 #include "platform/wayland/WaylandConnection.h"
 
 #include <mutex>
 
 struct wl_proxy;
 
-class VirtualKeyboard final : public WaylandConnection::Part {
+class VirtualKeyboard final : public WaylandConnection::Part, public KeyTyper {
 public:
     explicit VirtualKeyboard(WaylandConnection& connection);
     ~VirtualKeyboard() override;
@@ -18,10 +19,8 @@ public:
     VirtualKeyboard& operator=(const VirtualKeyboard&) = delete;
 
     // False when the compositor offered no virtual keyboards at start.
-    bool available() const { return available_; }
-    // Shift+Insert: pastes the clipboard in GTK and Qt fields and the primary
-    // selection in terminals, where Ctrl+V is a control character. Any thread.
-    void typePaste();
+    bool available() const override { return available_; }
+    void typePaste() override;
 
     // Makes the device on the connection as it is now; lets it go.
     void attach() override;

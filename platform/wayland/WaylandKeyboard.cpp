@@ -1,13 +1,13 @@
 #include "platform/wayland/WaylandKeyboard.h"
 
+#include "platform/KeyTyper.h"
 #include "platform/Modifiers.h"
 #include "platform/VirtualKey.h"
-#include "platform/wayland/VirtualKeyboard.h"
 #include "platform/wayland/WaylandPasteboard.h"
 
 #include <QApplication>
 
-WaylandKeyboard::WaylandKeyboard(VirtualKeyboard& keys, WaylandPasteboard& clipboard)
+WaylandKeyboard::WaylandKeyboard(KeyTyper& keys, WaylandPasteboard& clipboard)
     : keys_(keys)
     , clipboard_(clipboard)
 {
@@ -38,16 +38,16 @@ bool WaylandKeyboard::startTap(std::function<void(const TappedKey&)> onKey)
 {
     if (!clipboard_.connected())
         return false;
-    clipboard_.onPasteRead = [this, onKey = std::move(onKey)] {
+    tap_ = clipboard_.pasteRead.listen([this, onKey = std::move(onKey)] {
         // The read our own keystroke causes (a paste from the panel) is not one of the user's.
         const bool own = sinceOwnPaste_.isValid() && sinceOwnPaste_.elapsed() < ownPasteMs;
         sinceOwnPaste_.invalidate();
         onKey(TappedKey{.key = VirtualKey::v, .flags = ModifierFlag::command, .own = own});
-    };
+    });
     return true;
 }
 
 void WaylandKeyboard::stopTap()
 {
-    clipboard_.onPasteRead = nullptr;
+    tap_ = {};
 }

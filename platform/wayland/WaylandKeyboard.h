@@ -4,15 +4,16 @@
 #pragma once
 
 #include "platform/Keyboard.h"
+#include "platform/Notice.h"
 
 #include <QElapsedTimer>
 
-class VirtualKeyboard;
+class KeyTyper;
 class WaylandPasteboard;
 
 class WaylandKeyboard final : public Keyboard {
 public:
-    WaylandKeyboard(VirtualKeyboard& keys, WaylandPasteboard& clipboard);
+    WaylandKeyboard(KeyTyper& keys, WaylandPasteboard& clipboard);
     ~WaylandKeyboard() override;
 
     bool trusted() override;
@@ -29,7 +30,8 @@ public:
     static constexpr int ownPasteMs = 1000;
 
 private:
-    VirtualKeyboard& keys_;
+    KeyTyper& keys_;
     WaylandPasteboard& clipboard_;
     QElapsedTimer sinceOwnPaste_;
+    Notice::Listening tap_;
 };

@@ -50,17 +50,16 @@ void WaylandPasteboard::changedElsewhere(bool empty, quint64 serial)
     wrote_ = false;
     ++count_;
     serial_ = serial;
-    if (onChange)
-        onChange();
-    if (empty && onOwnerGone)
-        onOwnerGone();
+    changed.tell();
+    if (empty)
+        ownerGone.tell();
 }
 
 void WaylandPasteboard::serve(const QString& mime, int fd)
 {
-    if (!justTaken() && onPasteRead) {
+    if (!justTaken() && pasteRead.listened()) {
         sincePasteRead_.start();
-        onPasteRead();
+        pasteRead.tell();
     } else if (inPaste() && publishTimer_->isActive()) {
         // Another read of the same paste: it gets what the first got, and the next
         // clip waits until the reads are over.

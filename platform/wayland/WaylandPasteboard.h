@@ -53,9 +53,10 @@ public:
     bool unowned() override;
 
     // Told, from the event loop, each time another client reads what we offer
-    // outside the grace period and outside a paste's reads: a paste. It runs
-    // before the read is answered, so what it writes is what that paste gets.
-    std::function<void()> onPasteRead;
+    // outside the grace period and outside a paste's reads: a paste. Its listeners
+    // run before the read is answered, so what they write is what that paste gets;
+    // while nobody listens, no read counts as a paste.
+    Notice pasteRead;
     // True while reads are not counted as pastes: we are about to take the
     // clipboard, or took it less than graceMs ago.
     bool justTaken() const;

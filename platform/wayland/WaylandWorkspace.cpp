@@ -1,6 +1,6 @@
 #include "platform/wayland/WaylandWorkspace.h"
 
-#include "platform/wayland/Toplevels.h"
+#include "platform/WindowList.h"
 
 #include <QGuiApplication>
 
@@ -11,8 +11,8 @@ constexpr WindowHandle waylandWindow = WindowHandle(1) << 63;
 
 }  // namespace
 
-WaylandWorkspace::WaylandWorkspace(Toplevels& toplevels, Workspace& xwayland)
-    : toplevels_(toplevels)
+WaylandWorkspace::WaylandWorkspace(WindowList& windows, Workspace& xwayland)
+    : windows_(windows)
     , xwayland_(xwayland)
 {
 }
@@ -22,7 +22,7 @@ std::optional<AppIdentity> WaylandWorkspace::frontmost()
     // A native window's app id is usually its desktop-entry id, but an Xwayland
     // window's is its X11 class, and some toolkits use a bare program name: each
     // is matched to an entry as an X11 window's class is.
-    const std::optional<QString> id = toplevels_.activeAppId();
+    const std::optional<QString> id = windows_.activeAppId();
     if (!id)
         return std::nullopt;
     return entries_.identify({*id}, {*id});
@@ -32,7 +32,7 @@ bool WaylandWorkspace::frontIsSelf()
 {
     if (xwayland_.frontIsSelf())
         return true;
-    const std::optional<QString> id = toplevels_.activeAppId();
+    const std::optional<QString> id = windows_.activeAppId();
     return id && (*id == QGuiApplication::desktopFileName() || *id == QGuiApplication::applicationName());
 }
 
@@ -40,14 +40,14 @@ WindowHandle WaylandWorkspace::activeWindow()
 {
     if (const WindowHandle x11 = xwayland_.activeWindow())
         return x11;
-    const quint64 wayland = toplevels_.activeWindow();
+    const quint64 wayland = windows_.activeWindow();
     return wayland ? (wayland | waylandWindow) : 0;
 }
 
 void WaylandWorkspace::activate(WindowHandle window)
 {
     if (window & waylandWindow)
-        toplevels_.activate(window & ~waylandWindow);
+        windows_.activate(window & ~waylandWindow);
     else
         xwayland_.activate(window);
 }

@@ -8,11 +8,11 @@
 #include "platform/DesktopEntries.h"
 #include "platform/Workspace.h"
 
-class Toplevels;
+class WindowList;
 
 class WaylandWorkspace final : public Workspace {
 public:
-    WaylandWorkspace(Toplevels& toplevels, Workspace& xwayland);
+    WaylandWorkspace(WindowList& windows, Workspace& xwayland);
 
     std::optional<AppIdentity> frontmost() override;
     bool frontIsSelf() override;
@@ -26,7 +26,7 @@ public:
     QList<AppIdentity> installedApps() override { return xwayland_.installedApps(); }
 
 private:
-    Toplevels& toplevels_;
+    WindowList& windows_;
     Workspace& xwayland_;
     // Matches the app ids the compositor reports to installed entries.
     DesktopEntries entries_;

@@ -82,12 +82,12 @@ void X11Pasteboard::changedElsewhere(bool ownerGone)
 
 void X11Pasteboard::deliver()
 {
-    const bool changed = std::exchange(changePending_, false);
-    const bool ownerGone = std::exchange(ownerGonePending_, false);
-    if (changed && onChange)
-        onChange();
-    if (ownerGone && onOwnerGone)
-        onOwnerGone();
+    const bool changePending = std::exchange(changePending_, false);
+    const bool ownerGonePending = std::exchange(ownerGonePending_, false);
+    if (changePending)
+        changed.tell();
+    if (ownerGonePending)
+        ownerGone.tell();
 }
 
 qint64 X11Pasteboard::changeCount()

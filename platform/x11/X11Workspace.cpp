@@ -84,7 +84,7 @@ void X11Workspace::pump()
                 active_ = XCB_NONE;
                 current_ = Window();
                 activeKnown_ = true;
-                frontChanged();
+                noteFrontChange();
             }
             continue;
         }
@@ -93,12 +93,12 @@ void X11Workspace::pump()
         const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
         if (notify->window == xcb_.root() && notify->atom == activeAtom_) {
             activeKnown_ = false;
-            frontChanged();
+            noteFrontChange();
         }
     }
 }
 
-void X11Workspace::frontChanged()
+void X11Workspace::noteFrontChange()
 {
     // Told from the event loop, whoever came across the change, never from
     // inside a call here; several changes at once are told once.
@@ -106,8 +106,7 @@ void X11Workspace::frontChanged()
         return;
     QMetaObject::invokeMethod(notifier_.get(), [this] {
         frontChangePending_ = false;
-        if (onFrontChange)
-            onFrontChange();
+        frontChanged.tell();
     }, Qt::QueuedConnection);
 }
 

@@ -33,7 +33,7 @@ private:
 
     // Follows the window manager's changes of the active window, without waiting.
     void pump();
-    void frontChanged();
+    void noteFrontChange();
     const Window& active();
     Window describe(xcb_window_t window);
 

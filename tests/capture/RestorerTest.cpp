@@ -17,7 +17,7 @@ protected:
     void ownerExits()
     {
         pb.clearContents();
-        pb.onOwnerGone();
+        pb.ownerGone.tell();
     }
 
     Sandbox sandbox;
@@ -38,7 +38,6 @@ TEST_F(RestorerTest, NewestEntryComesBackWithItsRichTextAndIsNotRecordedAgain)
     sandbox.store.add(newest);
     const ClipList before = sandbox.store.clips();
 
-    ASSERT_TRUE(pb.onOwnerGone);
     ownerExits();
     EXPECT_EQ(pb.string(), newest.text);
     EXPECT_EQ(pb.data(PasteboardType::rtf), newest.rtf);

@@ -123,10 +123,10 @@ TEST_F(TickTest, OwnWritesAreNotRecordedAgain)
     copy(QStringLiteral("from elsewhere"));
     watcher.tick();
 
-    // What the paster does: a tick, the write, then its count marked as its own.
-    watcher.tick();
-    copy(QStringLiteral("written by the program"));
-    watcher.ownCounts.insert(pb.changeCount());
+    EXPECT_TRUE(watcher.writeOwn([&](Pasteboard&) {
+        copy(QStringLiteral("written by the program"));
+        return true;
+    }));
     watcher.tick();
     EXPECT_EQ(sandbox.texts(), QStringList{QStringLiteral("from elsewhere")});
 }
@@ -135,9 +135,8 @@ TEST_F(TickTest, StartedWatcherLooksAtOnceWhenTheSystemReportsAChange)
 {
     Watcher watcher(sandbox.store, pb, workspace);
     watcher.start();
-    ASSERT_TRUE(pb.onChange);
     copy(QStringLiteral("reported"));
-    pb.onChange();
+    pb.changed.tell();
     EXPECT_EQ(sandbox.texts(), QStringList{QStringLiteral("reported")});
 }
 

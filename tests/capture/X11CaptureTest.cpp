@@ -83,8 +83,7 @@ TEST_F(X11CaptureTest, AFileWhoseNameIsNotUtf8IsPastedBackByItsOwnBytes)
     EXPECT_EQ(clip.kind, Kind::file);
     EXPECT_EQ(clip.files(), QStringList{QString::fromLatin1(url)});
 
-    ClipWriter::write(pb, sandbox.store, clip);
-    watcher.ownCounts.insert(pb.changeCount());
+    watcher.writeOwn([&](Pasteboard& target) { return ClipWriter::write(target, sandbox.store, clip); });
     const QByteArray pasted = paste(QStringLiteral("text/uri-list"));
     EXPECT_EQ(pasted, url + "\r\n");
     EXPECT_EQ(::access(QByteArray::fromPercentEncoding(pasted.trimmed().mid(int(qstrlen("file://")))).constData(), F_OK), 0);
@@ -99,8 +98,7 @@ TEST_F(X11CaptureTest, HtmlIsKeptAsTheRichPartAndOfferedBack)
     ASSERT_TRUE(clip.rich);
     EXPECT_TRUE(clip.rich->endsWith(QLatin1String(".html")));
 
-    ClipWriter::write(pb, sandbox.store, clip);
-    watcher.ownCounts.insert(pb.changeCount());
+    watcher.writeOwn([&](Pasteboard& target) { return ClipWriter::write(target, sandbox.store, clip); });
     EXPECT_EQ(QString::fromUtf8(paste(QStringLiteral("text/html"))), QStringLiteral("<b>太字</b>"));
     EXPECT_EQ(QString::fromUtf8(paste()), QStringLiteral("太字"));
 }
@@ -202,11 +200,13 @@ TEST_F(X11CaptureTest, WindowsAreActivatedThroughTheWindowManager)
 TEST_F(X11CaptureTest, OwnWritesReachOtherClientsAndAreNotRecorded)
 {
     watcher.start();
-    pb.clearContents();
-    pb.setString(QStringLiteral("自分で書いた"));
-    pb.setData(QByteArray("{\\rtf1 x}"), PasteboardType::rtf);
+    watcher.writeOwn([](Pasteboard& target) {
+        target.clearContents();
+        target.setString(QStringLiteral("自分で書いた"));
+        target.setData(QByteArray("{\\rtf1 x}"), PasteboardType::rtf);
+        return true;
+    });
     const qint64 written = pb.changeCount();
-    watcher.ownCounts.insert(written);
 
     EXPECT_EQ(QString::fromUtf8(paste()), QStringLiteral("自分で書いた"));
     EXPECT_EQ(paste(QStringLiteral("application/rtf")), QByteArray("{\\rtf1 x}"));
@@ -225,16 +225,20 @@ TEST_F(X11CaptureTest, OwnWritesReachOtherClientsAndAreNotRecorded)
                 image.setPixel(x, y, qRgb((x * 7919 + y * 104729) % 251, (x * y) % 241, (x + y * 31) % 239));
         return image;
     }();
-    pb.clearContents();
-    pb.writeImage(noise);
-    watcher.ownCounts.insert(pb.changeCount());
+    watcher.writeOwn([&](Pasteboard& target) {
+        target.clearContents();
+        target.writeImage(noise);
+        return true;
+    });
     const QByteArray served = paste(QStringLiteral("image/png"));
     EXPECT_GT(served.size(), 256 * 1024);
     EXPECT_EQ(QImage::fromData(served, "PNG"), noise.convertToFormat(QImage::fromData(served, "PNG").format()));
 
-    pb.clearContents();
-    pb.writeFileURLs({QStringLiteral("/tmp/a b.txt")});
-    watcher.ownCounts.insert(pb.changeCount());
+    watcher.writeOwn([](Pasteboard& target) {
+        target.clearContents();
+        target.writeFileURLs({QStringLiteral("/tmp/a b.txt")});
+        return true;
+    });
     EXPECT_EQ(paste(QStringLiteral("text/uri-list")), QByteArray("file:///tmp/a%20b.txt\r\n"));
     EXPECT_EQ(paste(QStringLiteral("x-special/gnome-copied-files")), QByteArray("copy\nfile:///tmp/a%20b.txt"));
     watcher.tick();

@@ -14,7 +14,7 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     if (argc != 3)
         return 2;
-    GlobalKeys* keys = GlobalKeys::system();
+    GlobalKeys* keys = GlobalKeys::x11Grabs(&app);
     const bool held = keys && keys->add(QByteArray(argv[1]).toUInt(), QByteArray(argv[2]).toUInt(), 1);
     std::printf(held ? "held\n" : "refused\n");
     std::fflush(stdout);

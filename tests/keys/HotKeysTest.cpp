@@ -27,23 +27,21 @@ class HotKeysX11 : public testing::Test {
 protected:
     void SetUp() override
     {
-        HotKeys::actions = {{1, [this] { ++opened; }}, {2, [this] { ++stacked; }}};
-    }
-    void TearDown() override
-    {
-        HotKeys::suspend();
-        HotKeys::actions.clear();
+        hotKeys.actions = {{1, [this] { ++opened; }}, {2, [this] { ++stacked; }}};
     }
 
     BindingsFile file;
+    // Owns the grabs, which outlive the hot keys.
+    QObject owner;
+    HotKeys hotKeys{GlobalKeys::x11Grabs(&owner)};
     int opened = 0;
     int stacked = 0;
 };
 
 TEST_F(HotKeysX11, defaultsRunTheirActionsWhateverTheLocks)
 {
-    HotKeys::apply();
-    EXPECT_TRUE(HotKeys::failed.isEmpty());
+    hotKeys.apply();
+    EXPECT_TRUE(hotKeys.failed().isEmpty());
     int expected = 0;
     for (const QString& lock : {QString(), u"Caps_Lock"_s, u"Num_Lock"_s}) {
         SCOPED_TRACE(lock.toStdString());
@@ -64,24 +62,24 @@ TEST_F(HotKeysX11, combinationAnotherClientHoldsFails)
     {
         HotKeyHolder holder(8, Shortcuts::cmdOption);
         ASSERT_EQ(holder.answer, u"held"_s);
-        HotKeys::apply();
-        EXPECT_EQ(HotKeys::failed, QSet<quint32>{2});
+        hotKeys.apply();
+        EXPECT_EQ(hotKeys.failed(), QSet<quint32>{2});
         press(u"ctrl+alt+v"_s);
         EXPECT_TRUE(waitUntil([&] { return opened == 1; }));
     }
     // Once the other client is gone the next apply takes the combination.
-    HotKeys::apply();
-    EXPECT_TRUE(HotKeys::failed.isEmpty());
+    hotKeys.apply();
+    EXPECT_TRUE(hotKeys.failed().isEmpty());
     press(u"ctrl+alt+c"_s);
     EXPECT_TRUE(waitUntil([&] { return stacked == 1; }));
 }
 
 TEST_F(HotKeysX11, nothingFiresBetweenSuspendAndApply)
 {
-    HotKeys::apply();
-    HotKeys::suspend();
+    hotKeys.apply();
+    hotKeys.suspend();
     press(u"ctrl+alt+v"_s);
-    HotKeys::apply();
+    hotKeys.apply();
     press(u"ctrl+alt+c"_s);
     ASSERT_TRUE(waitUntil([&] { return stacked == 1; }));
     EXPECT_EQ(opened, 0);
@@ -89,31 +87,31 @@ TEST_F(HotKeysX11, nothingFiresBetweenSuspendAndApply)
 
 TEST_F(HotKeysX11, applyingTwiceLeavesOneGrabEach)
 {
-    HotKeys::apply();
-    HotKeys::apply();
+    hotKeys.apply();
+    hotKeys.apply();
     press(u"ctrl+alt+v"_s);
     press(u"ctrl+alt+c"_s);
     ASSERT_TRUE(waitUntil([&] { return stacked == 1; }));
     EXPECT_EQ(opened, 1);
 
     // Suspending releases everything: another client can take the combinations.
-    HotKeys::suspend();
+    hotKeys.suspend();
     EXPECT_EQ(HotKeyHolder(9, Shortcuts::cmdOption).answer, u"held"_s);
 }
 
 TEST_F(HotKeysX11, unboundActionIsNeitherGrabbedNorFailed)
 {
     Shortcuts::set(2, std::nullopt);
-    HotKeys::apply();
-    EXPECT_TRUE(HotKeys::failed.isEmpty());
+    hotKeys.apply();
+    EXPECT_TRUE(hotKeys.failed().isEmpty());
     EXPECT_EQ(HotKeyHolder(8, Shortcuts::cmdOption).answer, u"held"_s);
 }
 
 TEST_F(HotKeysX11, recordingTakesTheKeysInsteadOfRunningThem)
 {
-    HotKeys::apply();
+    hotKeys.apply();
     QWidget window;
-    auto* field = new ShortcutField(1);
+    auto* field = new ShortcutField(1, &hotKeys);
     (new QVBoxLayout(&window))->addWidget(field);
     QStringList recorded;
     field->onChange = [&](const std::optional<KeyCombo>& combo) {
@@ -144,9 +142,9 @@ TEST_F(HotKeysX11, recordingTakesTheKeysInsteadOfRunningThem)
 
 TEST_F(HotKeysX11, fieldClosedWhileRecordingGivesTheHotKeysBack)
 {
-    HotKeys::apply();
+    hotKeys.apply();
     {
-        ShortcutField field(1);
+        ShortcutField field(1, &hotKeys);
         field.start();
     }
     press(u"ctrl+alt+v"_s);
@@ -155,7 +153,7 @@ TEST_F(HotKeysX11, fieldClosedWhileRecordingGivesTheHotKeysBack)
 
 TEST_F(HotKeysX11, grabsFollowANewModifierMapping)
 {
-    HotKeys::apply();
+    hotKeys.apply();
     // Move Num Lock from its usual modifier bit to another one.
     QTemporaryDir dir;
     const QString original = dir.filePath(u"original.xkb"_s);

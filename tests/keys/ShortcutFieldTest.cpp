@@ -47,8 +47,8 @@ protected:
 
     BindingsFile file;
     QWidget window;
-    ShortcutField* first = new ShortcutField(1, &window);
-    ShortcutField* second = new ShortcutField(2, &window);
+    ShortcutField* first = new ShortcutField(1, nullptr, &window);
+    ShortcutField* second = new ShortcutField(2, nullptr, &window);
     QStringList changes;
 };
 

@@ -19,6 +19,7 @@ namespace {
 TEST(ThumbTest, ShrinksToAtMost480PixelsAndCaches)
 {
     TempFolder folder;
+    Thumbnails thumbnails;
     const struct {
         QSize size;
         QSize thumb;
@@ -28,11 +29,11 @@ TEST(ThumbTest, ShrinksToAtMost480PixelsAndCaches)
         QImage image(c.size, QImage::Format_RGB32);
         image.fill(Qt::darkCyan);
         ASSERT_TRUE(image.save(path));
-        const std::optional<QImage> thumb = Thumbnails::shared().now(path);
+        const std::optional<QImage> thumb = thumbnails.now(path);
         ASSERT_TRUE(thumb);
         EXPECT_EQ(thumb->size(), c.thumb);
         ASSERT_TRUE(QFile::remove(path));
-        EXPECT_TRUE(Thumbnails::shared().now(path)) << "served from the cache";
+        EXPECT_TRUE(thumbnails.now(path)) << "served from the cache";
     }
 }
 
@@ -103,7 +104,8 @@ public:
     }
 
     MemoryWorkspace workspace;
-    Card card{workspace, nullptr};
+    Thumbnails thumbnails;
+    Card card{workspace, thumbnails, nullptr};
 };
 
 TEST(CardLookTest, LineBreaksInATextBreakTheCardsLines)

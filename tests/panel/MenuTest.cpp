@@ -339,7 +339,7 @@ TEST_F(MenuTest, DraggingACardCarriesItsContent)
     EXPECT_EQ(cards.at(3)->dragData()->urls(), QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/架空.pdf"))});
 
     // A picture whose file is gone, or a file clip without files, starts no drag.
-    Card card(workspace, nullptr);
+    Card card(workspace, strip.thumbnails(), nullptr);
     card.setClip(lost, std::nullopt, std::nullopt, std::nullopt, 0);
     EXPECT_FALSE(card.dragData());
     lost.kind = Kind::file;

@@ -23,8 +23,6 @@ protected:
     PasteFixture()
     {
         Prefs::setD(&settings);
-        Paster::asked = false;
-        Paster::told = false;
         paster.onPrompt = [this] { ++prompts; };
         // An editor's window is in front.
         workspace.front = AppIdentity{QStringLiteral("org.example.Editor"), QStringLiteral("Editor")};

@@ -1,5 +1,6 @@
 // Writing clips back in each paste mode, own-write marking, and the direct paste.
 #include "PasteFixture.h"
+#include "support/RuleName.h"
 #include "Wait.h"
 
 #include <QDir>
@@ -42,14 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Paster, ModeTest,
             QStringLiteral(" ＡＢ　ｃ１２ "), PasteMode::tidied(Tidy::halfwidth), QStringLiteral(" AB　c12 "), false},
         ModeCase{"a link is tidied too", Kind::link, QStringLiteral("  https://example.com/a  "),
             PasteMode::tidied(Tidy::trim), QStringLiteral("https://example.com/a"), false}),
-    [](const auto& info) {
-        std::string name = info.param.rule;
-        for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        }
-        return name;
-    });
+    [](const auto& info) { return ruleName(info.param.rule); });
 
 TEST_F(PasteFixture, ImageGoesAsItsStoredPngBytesWithoutDecoding)
 {
@@ -78,6 +72,20 @@ TEST_F(PasteFixture, ForeignCopyIsRecordedBeforeTheOwnWriteWhichIsNot)
         watcher.tick();
         EXPECT_EQ(store.clips().size(), before + 1) << "its own write was not";
     }
+}
+
+TEST_F(PasteFixture, AWriteToAnotherPasteboardLeavesTheNextCopyOfTheClipboardRecorded)
+{
+    // The other pasteboard's count after the write is the one the clipboard's next copy gets.
+    FakePasteboard other;
+    other.count = pb.count;
+    ASSERT_TRUE(paster.write(text(QStringLiteral("よそへ")), PasteMode::normal(), &other));
+    EXPECT_EQ(other.text, QStringLiteral("よそへ"));
+    ASSERT_EQ(other.count, pb.count + 1);
+
+    pb.copy(QStringLiteral("次のコピー"));
+    watcher.tick();
+    EXPECT_EQ(historyTexts().first(), QStringLiteral("次のコピー"));
 }
 
 TEST_F(PasteFixture, MissingImageFileBeepsAndLeavesTheClipboardAlone)
@@ -198,8 +206,13 @@ TEST_F(PasteFixture, WithoutTheKeyboardTheUserIsToldOnceAndTheClipWaitsOnTheClip
     paster.paste(clip, PasteMode::normal());
     paster.paste(clip, PasteMode::normal());
     EXPECT_EQ(prompts, 1);
-    EXPECT_TRUE(Paster::asked);
     EXPECT_EQ(pb.text, QStringLiteral("二"));
+    // Another paster in the same program (the self-check's) keeps its own account.
+    Paster other{store, watcher, keyboard, workspace};
+    int otherPrompts = 0;
+    other.onPrompt = [&] { ++otherPrompts; };
+    other.paste(clip, PasteMode::normal());
+    EXPECT_EQ(otherPrompts, 1);
     EXPECT_EQ(historyTexts().first(), QStringLiteral("二"));
     EXPECT_FALSE(waitUntil([&] { return keyboard.posted > 0; }, 200));
 }

@@ -55,9 +55,11 @@ TEST(SettingsX11, aShortcutAnotherClientHoldsIsMarkedUntilAFreeOneIsRecorded)
     HotKeyHolder holder(codeV, Shortcuts::cmdOption);
     ASSERT_EQ(holder.answer, u"held"_s);
 
-    SettingsWindow window(workspace);
-    window.onKeysChanged = [] { HotKeys::apply(); };
-    HotKeys::apply();
+    QObject owner;
+    HotKeys hotKeys{GlobalKeys::x11Grabs(&owner)};
+    SettingsWindow window(workspace, &hotKeys);
+    window.onKeysChanged = [&] { hotKeys.apply(); };
+    hotKeys.apply();
     window.show();
     ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
     auto* field = window.findChild<ShortcutField*>(u"field1"_s);
@@ -71,7 +73,6 @@ TEST(SettingsX11, aShortcutAnotherClientHoldsIsMarkedUntilAFreeOneIsRecorded)
     press(u"ctrl+alt+k"_s);
     EXPECT_TRUE(waitUntil([&] { return !warning->isVisible(); }));
     EXPECT_EQ(field->text(), u"Ctrl+Alt+K"_s);
-    HotKeys::suspend();
 }
 
 TEST(SettingsX11, returnAndEscapeCancelErasingTheHistoryAndEraseTakesItsOwnClick)

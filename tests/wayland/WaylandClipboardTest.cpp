@@ -24,8 +24,6 @@ class WaylandClipboardTest : public ::testing::Test {
 protected:
     WaylandClipboardTest()
     {
-        Paster::asked = false;
-        Paster::told = false;
         session.start();
         watcher.start();
     }
