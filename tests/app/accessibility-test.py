@@ -8,87 +8,31 @@
 #
 # Run by ctest under support/run-x11.sh and dbus-run-session:
 #   accessibility-test.py HANEPO_CLIP
-import json
 import os
 import subprocess
 import sys
 import tempfile
-import time
-import uuid
 
 import pyatspi
-from gi.repository import GLib
+
+from atspi_reader import application, check, clip, find_all, finish, states, wait_until, write_history
 
 PROGRAM = sys.argv[1]
-SECONDS_BEFORE_2001 = 978307200
-failures = []
 
 
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what, flush=True)
-
-
-def wait_until(condition, seconds=30):
-    """Polls the condition, answering events meanwhile, until it holds or time is up."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        context = GLib.MainContext.default()
-        while context.pending():
-            context.iteration(False)
-        time.sleep(0.05)
-    return condition()
-
-
-def write_history(folder):
-    now = time.time() - SECONDS_BEFORE_2001
-    def clip(kind, text, age, **more):
-        return dict(id=str(uuid.uuid4()), kind=kind, text=text, sig=str(uuid.uuid4()), date=now - age, **more)
-    clips = [
+def write_clips(folder):
+    write_history(folder, [
         clip("text", "架空の文字\n二行目 <b>&amp;</b>", 150, app="org.example.Editor", appName="架空のエディタ"),
         clip("text", "こんにちは", 10, title="挨拶"),
         clip("link", " https://example.org/lunch?day=1\n", 7300),
         clip("file", "/tmp/架空の見積もり.pdf\n/tmp/b.txt", 30),
         clip("image", "", 5, width=40, height=30),
-    ]
-    boards = [dict(id=str(uuid.uuid4()), name="仕事", color=0)]
-    os.makedirs(folder)
-    with open(os.path.join(folder, "clips.json"), "w", encoding="utf-8") as document:
-        json.dump(dict(clips=clips, boards=boards), document, ensure_ascii=False)
-
-
-def application():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == "hanepo-clip":
-            return app
-    return None
-
-
-def find_all(root, role=None, name=None):
-    found = []
-    def visit(node):
-        if node is None:
-            return
-        if (role is None or node.getRoleName() == role) and (name is None or node.name == name):
-            found.append(node)
-        for child in node:
-            visit(child)
-    if root is not None:
-        visit(root)
-    return found
+    ], ["仕事"])
 
 
 def first(root, role, name=None):
     matches = find_all(root, role, name)
     return matches[0] if matches else None
-
-
-def states(node):
-    return {pyatspi.stateToString(state) for state in node.getState().getStates()}
 
 
 def actions(node):
@@ -114,7 +58,7 @@ def showing_list():
 def main():
     home = tempfile.mkdtemp()
     history = os.path.join(home, "history")
-    write_history(history)
+    write_clips(history)
     env = dict(os.environ, HANEPO_CLIP_DIR=history, XDG_CONFIG_HOME=home + "/config",
                XDG_DATA_HOME=home + "/data", XDG_RUNTIME_DIR=home, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     program = subprocess.Popen([PROGRAM], env=env)
@@ -220,7 +164,4 @@ def settings():
 
 
 main()
-if failures:
-    print("%d failed" % len(failures))
-    sys.exit(1)
-print("all passed")
+finish()

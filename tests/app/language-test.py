@@ -7,88 +7,33 @@
 #
 # Run by ctest under support/run-x11.sh and dbus-run-session:
 #   language-test.py HANEPO_CLIP
-import json
 import os
 import re
 import subprocess
 import sys
 import tempfile
-import time
-import uuid
 
-import pyatspi
-from gi.repository import GLib
+from atspi_reader import application, check, clip, find_all, finish, states, wait_until, write_history
 
 PROGRAM = sys.argv[1]
-SECONDS_BEFORE_2001 = 978307200
 JAPANESE = re.compile("[\u3000-\u30ff\u4e00-\u9fff\uff00-\uffef]")
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what, flush=True)
-
-
-def wait_until(condition, seconds=30):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        context = GLib.MainContext.default()
-        while context.pending():
-            context.iteration(False)
-        time.sleep(0.05)
-    return condition()
 
 
 # Clips of every kind and age, in ASCII: any Japanese the reader finds is the program's own.
-def write_history(folder):
-    now = time.time() - SECONDS_BEFORE_2001
-    def clip(kind, text, age, **more):
-        return dict(id=str(uuid.uuid4()), kind=kind, text=text, sig=str(uuid.uuid4()), date=now - age, **more)
-    clips = [
+def write_clips(folder):
+    write_history(folder, [
         clip("text", "lunch at noon", 150, app="org.example.Editor", appName="Editor"),
         clip("link", "https://example.org/menu", 7300),
         clip("file", "/tmp/report.pdf\n/tmp/b.txt", 30),
         clip("image", "", 5, width=40, height=30),
         clip("text", "old note", 10 * 86400, title="Note"),
-    ]
-    boards = [dict(id=str(uuid.uuid4()), name="Work", color=0)]
-    os.makedirs(folder)
-    with open(os.path.join(folder, "clips.json"), "w", encoding="utf-8") as document:
-        json.dump(dict(clips=clips, boards=boards), document)
-
-
-def application():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == "hanepo-clip":
-            return app
-    return None
-
-
-def nodes(root):
-    found = []
-    def visit(node, depth):
-        if node is None or depth > 40:
-            return
-        found.append(node)
-        for child in node:
-            visit(child, depth + 1)
-    visit(root, 0)
-    return found
-
-
-def states(node):
-    return {pyatspi.stateToString(state) for state in node.getState().getStates()}
+    ], ["Work"])
 
 
 def texts():
     """Every name and description the program shows the reader now."""
     app = application()
-    return {text for node in nodes(app) for text in (node.name, node.description) if text} if app else set()
+    return {text for node in find_all(app) for text in (node.name, node.description) if text} if app else set()
 
 
 def showing_window(name):
@@ -100,7 +45,7 @@ def run(locale, expected):
     """Everything the reader finds in the settings window and the panel."""
     home = tempfile.mkdtemp()
     history = os.path.join(home, "history")
-    write_history(history)
+    write_clips(history)
     env = {k: v for k, v in os.environ.items() if k not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES")}
     env.update(LANG=locale, HANEPO_CLIP_DIR=history, XDG_CONFIG_HOME=home + "/config", XDG_DATA_HOME=home + "/data",
                XDG_RUNTIME_DIR=home, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
@@ -113,7 +58,7 @@ def run(locale, expected):
         if window is None:
             return
         seen |= texts()
-        button = next((n for n in nodes(window) if n.getRoleName() == "push button" and n.name == expected["menu"]), None)
+        button = next((n for n in find_all(window) if n.getRoleName() == "push button" and n.name == expected["menu"]), None)
         check(button is not None, "%s: the tray's menu is under a button named %s" % (locale, expected["menu"]))
         subprocess.run([PROGRAM, "--toggle"], env=env, timeout=60)
         check(wait_until(lambda: expected["chip"] in texts()), "%s: the panel shows the chip %s" % (locale, expected["chip"]))
@@ -135,7 +80,4 @@ def main():
 
 
 main()
-if failures:
-    print("%d failure(s)" % len(failures))
-    sys.exit(1)
-print("all passed")
+finish()
