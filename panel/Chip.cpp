@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
 
 namespace {
 
@@ -34,12 +35,26 @@ Chip::Chip(const QString& title, const QString& symbol, std::optional<QColor> co
 
 QSize Chip::sizeHint() const
 {
-    int width = 2 * padding + QFontMetrics(font).horizontalAdvance(title_);
+    // Rounded up: a width rounded to the nearest pixel can fall short of the text by a
+    // fraction, and the title would then be cut although the bar has room for it.
+    const int text = qCeil(QFontMetricsF(font, this).horizontalAdvance(title_));
+    return QSize(qMin(textLeft() + text + padding, maxWidth), chipHeight);
+}
+
+int Chip::textLeft() const
+{
+    int x = padding;
     if (!symbol.isEmpty())
-        width += symbolSize + spacing;
+        x += symbolSize + spacing;
     if (color)
-        width += dotSize + spacing;
-    return QSize(qMin(width, maxWidth), chipHeight);
+        x += dotSize + spacing;
+    return x;
+}
+
+QString Chip::shownTitle() const
+{
+    const int available = qMax(0, width() - padding - textLeft());
+    return QFontMetricsF(font, this).elidedText(title_, Qt::ElideRight, available);
 }
 
 void Chip::paintEvent(QPaintEvent*)
@@ -67,9 +82,7 @@ void Chip::paintEvent(QPaintEvent*)
     }
     painter.setFont(font);
     painter.setPen(Appearance::color(*this, on_ ? Palette::paper() : Palette::ink()));
-    const int available = qMax(0, width() - padding - x);
-    const QString shown = QFontMetrics(font).elidedText(title_, Qt::ElideRight, available);
-    painter.drawText(QRect(x, 0, available, height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
+    painter.drawText(QRect(x, 0, qMax(0, width() - padding - x), height()), Qt::AlignVCenter | Qt::AlignLeft, shownTitle());
 }
 
 void Chip::mousePressEvent(QMouseEvent* event)

@@ -25,6 +25,8 @@ public:
 
     const QString& title() const { return title_; }
     bool on() const { return on_; }
+    // The title as drawn at the chip's present width: whole, or cut with an ellipsis.
+    QString shownTitle() const;
 
     QSize sizeHint() const override;
 
@@ -35,6 +37,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Where the title starts, after the symbol and the colour dot.
+    int textLeft() const;
+
     QString title_;
     QString symbol;
     std::optional<QColor> color;

@@ -12,6 +12,7 @@
 #include "platform/VirtualKey.h"
 #include "store/Palette.h"
 
+#include <QLayout>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
@@ -251,6 +252,45 @@ TEST_F(MenuTest, ALongPinboardNameIsCutInItsChipButWholeInTheTip)
     ASSERT_NE(chip, found.end());
     EXPECT_EQ((*chip)->sizeHint().width(), 180);
     EXPECT_EQ((*chip)->toolTip(), name);
+}
+
+// Each name's chip as the bar lays it out in a panel of the given width.
+QList<Chip*> laidOutChips(Strip& strip, int width)
+{
+    strip.reload();
+    strip.layout(width);
+    // What a resize of the shown bar does.
+    strip.views().chips->layout()->setGeometry(strip.views().chips->rect());
+    QList<Chip*> result;
+    for (Chip* chip : strip.views().chips->findChildren<Chip*>(Qt::FindDirectChildrenOnly))
+        if (!chip->isHidden())
+            result.append(chip);
+    return result;
+}
+
+TEST_F(MenuTest, AChipShowsItsWholeNameWhenTheBarHasRoomAndCutsItOnlyWhenNot)
+{
+    const QStringList names{QStringLiteral("Work"), QStringLiteral("W"), QStringLiteral("Mail"),
+        QStringLiteral("Größe"), QStringLiteral("Übersicht"), QStringLiteral("Bücher für später"), QStringLiteral("仕事"),
+        QStringLiteral("定型文"), QStringLiteral("メモ")};
+    for (const QString& name : names)
+        fixture.store->addBoard(name);
+
+    for (const bool on : {false, true}) {
+        if (on)
+            strip.handleKey(124, 0x100000);  // the first pinboard, drawn in the bold face
+        for (Chip* chip : laidOutChips(strip, 1920)) {
+            EXPECT_EQ(chip->shownTitle().toStdString(), chip->title().toStdString()) << "on " << chip->on();
+            EXPECT_EQ(chip->width(), chip->sizeHint().width()) << chip->title().toStdString();
+        }
+    }
+
+    // A narrow panel squeezes the bar: the names are cut, never drawn past their chips.
+    const QList<Chip*> squeezed = laidOutChips(strip, 800);
+    const bool anyCut = std::any_of(squeezed.begin(), squeezed.end(), [](const Chip* chip) {
+        return chip->shownTitle() != chip->title() && chip->shownTitle().endsWith(QChar(0x2026));
+    });
+    EXPECT_TRUE(anyCut);
 }
 
 TEST_F(MenuTest, PinboardMenuRenamesAndDeletes)
