@@ -258,6 +258,18 @@ TEST_F(SettingsTest, recentClipsInTheMenuDefaultToFiveAndZeroTurnsThemOff)
     EXPECT_EQ(Prefs::recentCount(), 10);
 }
 
+TEST_F(SettingsTest, selectedTextIsRecordedOnlyOnceTheUserTicksIt)
+{
+    window.show();
+    auto* primary = control<QCheckBox>(u"primary"_s);
+    EXPECT_FALSE(primary->isChecked());
+    EXPECT_TRUE(primary->toolTip().contains(u"@selected"_s));
+    primary->click();
+    EXPECT_TRUE(Prefs::recordPrimary());
+    primary->click();
+    EXPECT_FALSE(Prefs::recordPrimary());
+}
+
 TEST_F(SettingsTest, ignoredListShowsInstalledAppsFirstAndTheOthersGreyed)
 {
     Prefs::setIgnored({u"com.example.Gone"_s, u"org.keepassxc.KeePassXC"_s, u"org.example.Also.Gone"_s,
