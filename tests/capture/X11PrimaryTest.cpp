@@ -21,14 +21,9 @@ protected:
         const qint64 before = selected.changeCount();
         run(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("primary")}, text);
         ASSERT_TRUE(waitUntil([&] { return selected.changeCount() != before; }));
-        settleSelection();
-    }
-    void settleSelection()
-    {
-        ASSERT_TRUE(waitUntil([&] {
-            selecting.tick();
-            return selecting.reading() == 0;
-        }, 30000));
+        // Until Qt has heard that it lost the selection, what it held reads as the program's own.
+        ASSERT_TRUE(waitUntil([] { return !QGuiApplication::clipboard()->ownsSelection(); }));
+        drain(selecting);
     }
 
     X11Pasteboard selected{QStringLiteral("PRIMARY")};
@@ -86,10 +81,10 @@ TEST_F(X11PrimaryTest, WhatTheProgramPutsOnThePrimarySelectionIsNotRecorded)
     primary.clearContents();
     primary.setString(QStringLiteral("貼り付けた文字"));
     ASSERT_TRUE(waitUntil([&] { return selected.changeCount() != before; }));
-    settleSelection();
+    drain(selecting);
     EXPECT_EQ(QString::fromUtf8(run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("primary")})),
         QStringLiteral("貼り付けた文字"));
-    settleSelection();
+    drain(selecting);
     EXPECT_TRUE(sandbox.store.clips().isEmpty());
 
     select("他のアプリで選んだ");
