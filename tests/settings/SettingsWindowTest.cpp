@@ -265,6 +265,9 @@ TEST_F(SettingsTest, selectedTextIsRecordedOnlyOnceTheUserTicksIt)
     EXPECT_FALSE(primary->isChecked());
     EXPECT_TRUE(primary->toolTip().contains(u"@selected"_s));
     primary->click();
+    // For a look at the row: HANEPO_SHOTS names a folder for a picture of the window.
+    if (!qEnvironmentVariableIsEmpty("HANEPO_SHOTS"))
+        window.grab().save(qEnvironmentVariable("HANEPO_SHOTS") + u"/settings-selected-text.png"_s);
     EXPECT_TRUE(Prefs::recordPrimary());
     primary->click();
     EXPECT_FALSE(Prefs::recordPrimary());
