@@ -109,10 +109,24 @@ const QMimeData* X11Pasteboard::inProcess() const
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
+    // Qt learns late that another client took the selection: the latest change's
+    // owner tells sooner whether the contents are still Qt's.
+    if (xcb_ && !ownedByQt())
+        return nullptr;
     const QClipboard* clipboard = QGuiApplication::clipboard();
     if (selection_ == QLatin1String("PRIMARY"))
         return clipboard->ownsSelection() ? clipboard->mimeData(QClipboard::Selection) : nullptr;
     return clipboard->ownsClipboard() ? clipboard->mimeData() : nullptr;
+}
+
+bool X11Pasteboard::ownedByQt() const
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return false;
+    // Every window of a connection has an id within that connection's range.
+    const xcb_setup_t* setup = xcb_get_setup(x11->connection());
+    return (change_.owner & ~setup->resource_id_mask) == setup->resource_id_base;
 }
 
 PinnedSelection& X11Pasteboard::remote()

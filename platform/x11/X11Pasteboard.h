@@ -54,6 +54,8 @@ private:
     // process (Qt's own clipboard, which cannot answer while we wait), or another client.
     bool ownsContents();
     const QMimeData* inProcess() const;
+    // The latest change's owner is a window of Qt's connection in this process.
+    bool ownedByQt() const;
     // Another client's contents, read here against readBudgetMs.
     PinnedSelection& remote();
 

@@ -21,8 +21,6 @@ protected:
         const qint64 before = selected.changeCount();
         run(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("primary")}, text);
         ASSERT_TRUE(waitUntil([&] { return selected.changeCount() != before; }));
-        // Until Qt has heard that it lost the selection, what it held reads as the program's own.
-        ASSERT_TRUE(waitUntil([] { return !QGuiApplication::clipboard()->ownsSelection(); }));
         drain(selecting);
     }
 
