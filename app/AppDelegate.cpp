@@ -84,6 +84,8 @@ void AppDelegate::launch()
     connect(waylandGrace_, &QTimer::timeout, this, &AppDelegate::tellWaylandLost);
     desktop_->onWaylandConnection = [this](bool connected) { waylandConnectionChanged(connected); };
     watcher_ = std::make_unique<Watcher>(store_, desktop_->clipboard(), desktop_->workspace());
+    if (Pasteboard* selected = desktop_->selectedText())
+        primaryWatcher_ = std::make_unique<Watcher>(store_, *selected, desktop_->workspace(), Watcher::Selection::primary);
     restorer_ = std::make_unique<Restorer>(store_, *watcher_);
     paster_ = std::make_unique<Paster>(store_, *watcher_, desktop_->keyboard(), desktop_->workspace(), &desktop_->primary());
     stack_ = std::make_unique<Stack>(*paster_);
@@ -132,6 +134,8 @@ void AppDelegate::launch()
     // 2–3. Recording, feeding sequential paste.
     watcher_->onCapture = [this](const Clip& clip) { stack_->add(clip); };
     watcher_->start();
+    if (primaryWatcher_)
+        primaryWatcher_->start();
     // 4–5. The panel pastes through the paster and opens the settings.
     strip_->onPaste = [this](const Clip& clip, const PasteMode& mode) { paster_->paste(clip, mode); };
     strip_->onSettings = [this] { openSettings(); };

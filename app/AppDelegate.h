@@ -80,6 +80,8 @@ private:
     std::unique_ptr<StackBadge> badge_;
     std::unique_ptr<Desktop> desktop_;
     std::unique_ptr<Watcher> watcher_;
+    // Records selected text when the user asked for it; none where it cannot be watched.
+    std::unique_ptr<Watcher> primaryWatcher_;
     std::unique_ptr<Restorer> restorer_;
     std::unique_ptr<Paster> paster_;
     std::unique_ptr<Stack> stack_;

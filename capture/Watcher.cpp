@@ -94,11 +94,12 @@ std::optional<Captured> readImage(Pasteboard& pb)
 
 }  // namespace
 
-Watcher::Watcher(Store& store, Pasteboard& pb, Workspace& workspace, QObject* parent)
+Watcher::Watcher(Store& store, Pasteboard& pb, Workspace& workspace, Selection selection, QObject* parent)
     : QObject(parent)
     , store_(store)
     , pb_(pb)
     , workspace_(workspace)
+    , selection_(selection)
     , lastCount_(pb.changeCount())
 {
 }
@@ -182,6 +183,22 @@ std::optional<Captured> Watcher::read(Pasteboard& pb, const std::optional<QStrin
     return image;
 }
 
+std::optional<Captured> Watcher::readPrimary(Pasteboard& pb, const std::optional<QString>& app,
+    const std::optional<QString>& appName, const QStringList& ignored, qint64 minLength)
+{
+    const std::optional<QString> text = pb.string();
+    if (!text || fewerCharactersThan(text->trimmed(), minLength))
+        return std::nullopt;
+    std::optional<Captured> captured = read(pb, app, appName, ignored);
+    if (!captured || (captured->kind != Kind::text && captured->kind != Kind::link))
+        return std::nullopt;
+    // Selected text is kept plain: its rich part is only what a selection happens to cover.
+    captured->rtf.reset();
+    captured->html.reset();
+    captured->primary = true;
+    return captured;
+}
+
 void Watcher::start()
 {
     if (started_)
@@ -219,6 +236,8 @@ void Watcher::tick(const std::optional<QString>& app, const std::optional<QStrin
 
     if (count == lastCount_)
         return;
+    if (selection_ == Selection::primary && primaryWaits())
+        return;
     // From here on this change is consumed, whatever the outcome.
     lastCount_ = count;
     if (ownCounts_.remove(count))
@@ -235,15 +254,52 @@ void Watcher::tick(const std::optional<QString>& app, const std::optional<QStrin
     }
 
     const std::optional<QString> name = appName ? appName : front() ? std::optional(front()->name) : std::nullopt;
-    if (std::unique_ptr<Pasteboard> pinned = pb_.pinned()) {
+    std::unique_ptr<Pasteboard> pinned = pb_.pinned();
+    const bool primary = selection_ == Selection::primary;
+    // What this program holds in the primary selection, its own writes included,
+    // is read here: never recorded.
+    if (primary && !pinned)
+        return;
+    if (pinned) {
         if (!reads_)
             reads_ = new ReadThread(this);
+        const qint64 minLength = primary ? Prefs::primaryMinLength() : 0;
         reads_->read(
-            std::move(pinned), [frontId, name, ignored](Pasteboard& view) { return read(view, frontId, name, ignored); },
+            std::move(pinned),
+            [primary, frontId, name, ignored, minLength](Pasteboard& view) {
+                return primary ? readPrimary(view, frontId, name, ignored, minLength) : read(view, frontId, name, ignored);
+            },
             [this](const std::optional<Captured>& captured) { record(captured); });
         return;
     }
     record(read(pb_, frontId, name, ignored));
+}
+
+bool Watcher::primaryWaits()
+{
+    if (!Prefs::recordPrimary()) {
+        lastCount_ = pb_.changeCount();
+        return true;
+    }
+    if (!pb_.pointerHeld()) {
+        heldLooksLeft_ = heldLooks;
+        return false;
+    }
+    // A selection in progress is no copy yet: looked at again until the button is up.
+    if (heldLooksLeft_-- > 0) {
+        if (!heldLookPending_) {
+            heldLookPending_ = true;
+            QTimer::singleShot(heldLookMs, this, [this] {
+                heldLookPending_ = false;
+                tick();
+            });
+        }
+        return true;
+    }
+    qCInfo(captureLog, "Refused a selection: a mouse button stayed down");
+    heldLooksLeft_ = heldLooks;
+    lastCount_ = pb_.changeCount();
+    return true;
 }
 
 bool Watcher::writeOwn(const std::function<bool(Pasteboard&)>& write)

@@ -41,6 +41,7 @@ Desktop::Desktop(const SessionFacts& facts)
     if (!capabilities_.waylandClipboard()) {
         clipboard_ = std::make_unique<X11Pasteboard>();
         primary_ = std::make_unique<QtSelection>(QClipboard::Selection);
+        selectedText_ = std::make_unique<X11Pasteboard>(QStringLiteral("PRIMARY"));
         keyboard_ = std::make_unique<X11Keyboard>();
         return;
     }
@@ -78,6 +79,7 @@ Desktop::~Desktop()
         session_->connection().stop();
     keyboard_.reset();
     primary_.reset();
+    selectedText_.reset();
     clipboard_.reset();
     waylandWorkspace_.reset();
     session_.reset();

@@ -30,6 +30,9 @@ public:
     Keyboard& keyboard() { return *keyboard_; }
     // The primary selection, which terminals paste with the paste keystroke.
     Pasteboard& primary() { return *primary_; }
+    // The primary selection as other clients' selected text is read from it; none
+    // in a Wayland session, where data-control's primary selection is only written.
+    Pasteboard* selectedText() { return selectedText_.get(); }
     // What the parts made here can do, chosen from what their backends found.
     const DesktopCapabilities& capabilities() const { return capabilities_; }
     const SessionFacts& facts() const { return capabilities_.facts(); }
@@ -44,6 +47,7 @@ private:
     std::unique_ptr<WaylandSession> session_;
     std::unique_ptr<Pasteboard> clipboard_;
     std::unique_ptr<Pasteboard> primary_;
+    std::unique_ptr<Pasteboard> selectedText_;
     std::unique_ptr<Workspace> waylandWorkspace_;
     Workspace* workspace_ = nullptr;
     std::unique_ptr<Keyboard> keyboard_;

@@ -14,6 +14,7 @@
 #include "settings/SymbolLabel.h"
 #include "settings/SystemColors.h"
 #include "store/Prefs.h"
+#include "store/Store.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -222,6 +223,14 @@ void SettingsWindow::makeContent()
     recent->setObjectName(QStringLiteral("recent"));
     connect(recent, &QComboBox::activated, this, &SettingsWindow::recentChanged);
     append(rowView(QStringLiteral("tray"), tr("メニューに出す最近のクリップ"), {recent}), {});
+    primary = new QCheckBox(this);
+    primary->setObjectName(QStringLiteral("primary"));
+    primary->setAccessibleName(tr("選択した文字も記録"));
+    // The search word in the text is the store's, the same in every language.
+    primary->setToolTip(tr("マウスで選んだ文字（%n文字以上）もコピーと同じように記録します。パネルで %1 と検索すると、それだけが出ます",
+        nullptr, int(Prefs::primaryMinLength())).arg(Store::selectedTerm));
+    connect(primary, &QCheckBox::clicked, this, [](bool checked) { Prefs::setRecordPrimary(checked); });
+    append(rowView(QStringLiteral("character.cursor.ibeam"), tr("選択した文字も記録"), {primary}), {});
     auto* clear = new QPushButton(tr("履歴を全部消す"), this);
     clear->setObjectName(QStringLiteral("clear"));
     clear->setIcon(Symbols::icon(QStringLiteral("trash"), SystemColors::red().resolve(Palette::isDark(palette()))));
@@ -528,6 +537,7 @@ void SettingsWindow::refresh()
     keep->setCurrentIndex(choiceRow(keepChoices(), Prefs::keepDays(), 2));
     limit->setCurrentIndex(choiceRow(limitChoices(), Prefs::maxCount(), 1));
     recent->setCurrentIndex(choiceRow(recentChoices(), Prefs::recentCount(), 2));
+    primary->setChecked(Prefs::recordPrimary());
     login->setChecked(LoginItem::enabled());
     updateMarks();
     updateCapabilities();

@@ -133,6 +133,7 @@ private:
     QComboBox* keep = nullptr;
     QComboBox* limit = nullptr;
     QComboBox* recent = nullptr;
+    QCheckBox* primary = nullptr;
     QListWidget* table = nullptr;
     QCheckBox* login = nullptr;
     SymbolLabel* axMark = nullptr;

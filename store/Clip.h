@@ -30,6 +30,7 @@ struct Clip {
     double date = 0;  // seconds since 2001-01-01 00:00:00 UTC
     std::optional<QUuid> board;
     std::optional<QString> title;  // never empty
+    bool primary = false;  // recorded from the primary selection, not from a copy
 
     // The paths of a file clip, one per non-empty line; empty for other kinds.
     QStringList files() const;
@@ -55,6 +56,7 @@ struct Captured {
     std::optional<qint64> height;
     std::optional<QString> app;
     std::optional<QString> appName;
+    bool primary = false;  // read from the primary selection
 
     bool operator==(const Captured&) const = default;
 };

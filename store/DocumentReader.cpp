@@ -133,6 +133,8 @@ private:
                 return optionalInteger(clip.width);
             if (key == "height")
                 return optionalInteger(clip.height);
+            if (key == "primary")
+                return flag(clip.primary);
             if (key == "board") {
                 clip.board.reset();
                 if (null())
@@ -284,6 +286,13 @@ private:
         }
         into = *known;
         return true;
+    }
+
+    // A missing or null flag is false.
+    bool flag(bool& into)
+    {
+        into = word("true");
+        return into || word("false") || null();
     }
 
     bool optionalInteger(std::optional<qint64>& into)

@@ -240,6 +240,11 @@ void writeClip(Writer& w, const Clip& clip)
     if (clip.board)
         w.field("board", *clip.board);
     w.field("title", clip.title);
+    // Written only when set: older versions, which do not know it, see nothing new.
+    if (clip.primary) {
+        w.key("primary");
+        w.raw("true");
+    }
     w.raw("}");
 }
 

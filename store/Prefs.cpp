@@ -94,6 +94,21 @@ void Prefs::setPaused(bool paused)
     d().setValue(QStringLiteral("paused"), paused);
 }
 
+bool Prefs::recordPrimary()
+{
+    return d().value(QStringLiteral("recordPrimary")).toBool();
+}
+
+void Prefs::setRecordPrimary(bool record)
+{
+    d().setValue(QStringLiteral("recordPrimary"), record);
+}
+
+qint64 Prefs::primaryMinLength()
+{
+    return integer(QStringLiteral("primaryMinLength"), 3);
+}
+
 QStringList Prefs::ignored()
 {
     const QString key = QStringLiteral("ignored");

@@ -25,6 +25,11 @@ public:
     static void setRecentCount(qint64 count);
     static bool paused();
     static void setPaused(bool paused);
+    // Whether selected text (the primary selection) is recorded too, and the
+    // fewest characters such a text must have.
+    static bool recordPrimary();
+    static void setRecordPrimary(bool record);
+    static qint64 primaryMinLength();
     static QStringList ignored();
     static void setIgnored(const QStringList& ids);
     static const QStringList& defaultIgnored();

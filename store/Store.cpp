@@ -312,6 +312,7 @@ Clip Store::add(const Captured& captured, double now)
         clip.date = now;
         clip.app = captured.app;
         clip.appName = captured.appName;
+        clip.primary = captured.primary;
         clip.text = text;
         clip.sig = sig;
         cache_.forget(clip.id);
@@ -325,6 +326,7 @@ Clip Store::add(const Captured& captured, double now)
         clip.height = captured.height;
         clip.app = captured.app;
         clip.appName = captured.appName;
+        clip.primary = captured.primary;
         clip.date = now;
         if (captured.png) {
             const QString name = uuidText(clip.id) + QStringLiteral(".png");

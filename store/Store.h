@@ -116,6 +116,8 @@ public:
     };
     Merged merge(const HistoryArchive::Imported& imported);
 
+    // A search term that lists only the clips recorded from the primary selection.
+    static constexpr QStringView selectedTerm = u"@selected";
     // The history (no board) or one board's clips, narrowed by a search text.
     QList<Clip> list(const std::optional<QUuid>& board, const QString& query) const;
     // The same, stopping after the first `limit` matches.

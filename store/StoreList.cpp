@@ -14,14 +14,19 @@ QList<Clip> Store::list(const std::optional<QUuid>& board, const QString& query)
 QList<Clip> Store::list(const std::optional<QUuid>& board, const QString& query, qsizetype limit) const
 {
     QList<FoldedText> terms;
-    for (QStringView term : SearchFold::terms(query))
-        terms.append(FoldedText::of(term));
+    bool onlySelected = false;
+    for (QStringView term : SearchFold::terms(query)) {
+        if (term.compare(selectedTerm, Qt::CaseInsensitive) == 0)
+            onlySelected = true;
+        else
+            terms.append(FoldedText::of(term));
+    }
 
     QList<Clip> listed;
     for (const Clip& clip : clips_) {
         if (listed.size() >= limit)
             break;
-        if (clip.board != board)
+        if (clip.board != board || (onlySelected && !clip.primary))
             continue;
         if (!terms.isEmpty()) {
             const FoldedText& text = cache_.searchText(clip);

@@ -754,6 +754,17 @@ Copies are still recorded, and saving is tried again at every change.</translati
         <source>メニューに出す最近のクリップ</source>
         <translation>Recent clips in the menu</translation>
     </message>
+    <message>
+        <source>選択した文字も記録</source>
+        <translation>Record selected text too</translation>
+    </message>
+    <message numerus="yes">
+        <source>マウスで選んだ文字（%n文字以上）もコピーと同じように記録します。パネルで %1 と検索すると、それだけが出ます</source>
+        <translation>
+            <numerusform>Text selected with the mouse (%n character or more) is recorded like a copy. Search the panel for %1 to list only these</numerusform>
+            <numerusform>Text selected with the mouse (%n characters or more) is recorded like a copy. Search the panel for %1 to list only these</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ShortcutField</name>

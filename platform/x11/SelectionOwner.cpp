@@ -15,10 +15,10 @@ void watchProperties(xcb_connection_t* c, xcb_window_t window, bool on)
 
 }  // namespace
 
-SelectionOwner::SelectionOwner(Xcb& xcb, xcb_window_t window)
+SelectionOwner::SelectionOwner(Xcb& xcb, xcb_window_t window, xcb_atom_t selection)
     : xcb_(xcb)
     , window_(window)
-    , clipboard_(xcb.atom(QStringLiteral("CLIPBOARD")))
+    , clipboard_(selection != XCB_NONE ? selection : xcb.atom(QStringLiteral("CLIPBOARD")))
     , targets_(xcb.atom(QStringLiteral("TARGETS")))
     , incr_(xcb.atom(QStringLiteral("INCR")))
 {

@@ -17,7 +17,8 @@ public:
         std::optional<QByteArray> bytes;
     };
 
-    SelectionOwner(Xcb& xcb, xcb_window_t window);
+    // selection: the selection's atom, CLIPBOARD's when none is given.
+    SelectionOwner(Xcb& xcb, xcb_window_t window, xcb_atom_t selection = XCB_NONE);
 
     // Takes CLIPBOARD as of time and serves these offers until another client
     // takes it; the server refuses when someone took it after that time.

@@ -19,7 +19,7 @@ bool SelectionReader::open()
     }
     xcb_connection_t* c = xcb_->get();
     window_ = xcb_->createWindow(XCB_EVENT_MASK_PROPERTY_CHANGE);
-    clipboard_ = xcb_->atom(QStringLiteral("CLIPBOARD"));
+    clipboard_ = xcb_->atom(selectionName_);
     property_ = xcb_->atom(QStringLiteral("HANEPO_CLIP_SELECTION"));
     incr_ = xcb_->atom(QStringLiteral("INCR"));
 

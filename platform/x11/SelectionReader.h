@@ -15,6 +15,12 @@
 
 class SelectionReader final {
 public:
+    // selection: the selection's name, CLIPBOARD or PRIMARY.
+    explicit SelectionReader(QString selection = QStringLiteral("CLIPBOARD"))
+        : selectionName_(std::move(selection))
+    {
+    }
+
     struct Reply {
         QByteArray bytes;
         QString type;  // the type the owner gave the data, e.g. "STRING"
@@ -64,6 +70,7 @@ private:
 
     std::unique_ptr<Xcb> xcb_;
     xcb_window_t window_ = XCB_NONE;
+    QString selectionName_;
     xcb_atom_t clipboard_ = XCB_NONE;
     xcb_atom_t property_ = XCB_NONE;
     xcb_atom_t incr_ = XCB_NONE;

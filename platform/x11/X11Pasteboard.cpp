@@ -11,8 +11,11 @@
 
 #include <xcb/xfixes.h>
 
-X11Pasteboard::X11Pasteboard(QObject* parent)
+X11Pasteboard::X11Pasteboard(const QString& selection, QObject* parent)
     : QObject(parent)
+    , selection_(selection)
+    , reader_(std::make_shared<SelectionReader>(selection))
+    , background_(std::make_shared<SelectionReader>(selection))
 {
     auto xcb = std::make_unique<Xcb>();
     if (!xcb->ok())
@@ -28,12 +31,12 @@ X11Pasteboard::X11Pasteboard(QObject* parent)
     // background reader has seen too.
     background_->open();
     window_ = xcb->createWindow(XCB_EVENT_MASK_NO_EVENT);
-    xcb_xfixes_select_selection_input(c, window_, xcb->atom(QStringLiteral("CLIPBOARD")),
+    xcb_xfixes_select_selection_input(c, window_, xcb->atom(selection_),
         XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
             | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
     xcb_flush(c);
 
-    owner_ = std::make_unique<SelectionOwner>(*xcb, window_);
+    owner_ = std::make_unique<SelectionOwner>(*xcb, window_, xcb->atom(selection_));
     xcb_ = std::move(xcb);
     notifier_ = new QSocketNotifier(xcb_get_file_descriptor(c), QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &X11Pasteboard::pump);
@@ -56,7 +59,7 @@ void X11Pasteboard::pump()
         if (owner_->handle(event.get()) || event->response_type != xfixesEvent_)
             continue;
         const auto* notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event.get());
-        // Our own taking of CLIPBOARD was counted when we wrote.
+        // Our own taking of the selection was counted when we wrote.
         if (notify->owner == window_)
             continue;
         const bool ownerGone = notify->subtype != XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER;
@@ -106,8 +109,24 @@ const QMimeData* X11Pasteboard::inProcess() const
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
+    // Qt learns late that another client took the selection: the latest change's
+    // owner tells sooner whether the contents are still Qt's.
+    if (xcb_ && !ownedByQt())
+        return nullptr;
     const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (selection_ == QLatin1String("PRIMARY"))
+        return clipboard->ownsSelection() ? clipboard->mimeData(QClipboard::Selection) : nullptr;
     return clipboard->ownsClipboard() ? clipboard->mimeData() : nullptr;
+}
+
+bool X11Pasteboard::ownedByQt() const
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return false;
+    // Every window of a connection has an id within that connection's range.
+    const xcb_setup_t* setup = xcb_get_setup(x11->connection());
+    return (change_.owner & ~setup->resource_id_mask) == setup->resource_id_base;
 }
 
 PinnedSelection& X11Pasteboard::remote()
@@ -131,11 +150,21 @@ bool X11Pasteboard::unowned()
     if (!xcb_)
         return types_.isEmpty();
     xcb_connection_t* c = xcb_->get();
-    const auto owner = xcbPtr(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, xcb_->atom(QStringLiteral("CLIPBOARD"))), nullptr));
+    const auto owner = xcbPtr(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, xcb_->atom(selection_)), nullptr));
     // The notice of the emptying came before the reply: taken in now, a write that
     // follows is made as of the emptying.
     pump();
     return owner && owner->owner == XCB_NONE;
+}
+
+bool X11Pasteboard::pointerHeld()
+{
+    if (!xcb_)
+        return false;
+    xcb_connection_t* c = xcb_->get();
+    const auto pointer = xcbPtr(xcb_query_pointer_reply(c, xcb_query_pointer(c, xcb_->root()), nullptr));
+    constexpr uint16_t buttons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3 | XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5;
+    return pointer && (pointer->mask & buttons);
 }
 
 QStringList X11Pasteboard::types()

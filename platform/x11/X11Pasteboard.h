@@ -1,7 +1,8 @@
-// The system clipboard: the X11 CLIPBOARD selection. The change count is a
-// counter of this program's: it moves once for every change another client makes
-// (XFixes reports each) and once for every write of ours, at the write. Another
-// client's copy is best read through pinned(), on a thread that may wait.
+// The system clipboard: the X11 CLIPBOARD selection, or PRIMARY (selected text)
+// when asked. The change count is a counter of this program's: it moves once for
+// every change another client makes (XFixes reports each) and once for every
+// write of ours, at the write. Another client's copy is best read through
+// pinned(), on a thread that may wait.
 #pragma once
 
 #include "platform/HeldPasteboard.h"
@@ -19,7 +20,8 @@ class QSocketNotifier;
 class X11Pasteboard final : public QObject, public HeldPasteboard {
     Q_OBJECT
 public:
-    explicit X11Pasteboard(QObject* parent = nullptr);
+    // selection: the selection held, CLIPBOARD or PRIMARY.
+    explicit X11Pasteboard(const QString& selection = QStringLiteral("CLIPBOARD"), QObject* parent = nullptr);
     ~X11Pasteboard() override;
 
     // How long the reads of one change of another client's contents made here,
@@ -40,6 +42,7 @@ public:
     std::unique_ptr<Pasteboard> pinned() override;
     bool reportsChanges() const override { return connected(); }
     bool unowned() override;
+    bool pointerHeld() override;
 
 private:
     // Handles every event the server has sent so far, without waiting.
@@ -51,6 +54,8 @@ private:
     // process (Qt's own clipboard, which cannot answer while we wait), or another client.
     bool ownsContents();
     const QMimeData* inProcess() const;
+    // The latest change's owner is a window of Qt's connection in this process.
+    bool ownedByQt() const;
     // Another client's contents, read here against readBudgetMs.
     PinnedSelection& remote();
 
@@ -64,8 +69,9 @@ private:
     std::unique_ptr<Xcb> xcb_;
     std::unique_ptr<SelectionOwner> owner_;
     // One reader for reads on this thread, one for the thread pinned views are read on.
-    std::shared_ptr<SelectionReader> reader_ = std::make_shared<SelectionReader>();
-    std::shared_ptr<SelectionReader> background_ = std::make_shared<SelectionReader>();
+    QString selection_;
+    std::shared_ptr<SelectionReader> reader_;
+    std::shared_ptr<SelectionReader> background_;
     xcb_window_t window_ = XCB_NONE;
     uint8_t xfixesEvent_ = 0;
     QSocketNotifier* notifier_ = nullptr;

@@ -95,11 +95,12 @@ protected:
         drain();
     }
     // Waits until every change seen so far was read and recorded or skipped.
-    void drain()
+    void drain() { drain(watcher); }
+    void drain(Watcher& which)
     {
         ASSERT_TRUE(waitUntil([&] {
-            watcher.tick();
-            return watcher.reading() == 0;
+            which.tick();
+            return which.reading() == 0;
         }, 30000));
     }
 

@@ -91,7 +91,7 @@ TEST_F(SettingsTest, sectionsComeInOrder)
             titles.append(title(view));
     }
     EXPECT_EQ(titles, (QStringList{u"キー"_s, u"開く"_s, u"順番に貼る"_s, u"残す"_s, u"期間"_s, u"件数"_s,
-                          u"メニューに出す最近のクリップ"_s,
+                          u"メニューに出す最近のクリップ"_s, u"選択した文字も記録"_s,
                           u"履歴を全部消す"_s, u"記録しないアプリ"_s, u"許可"_s, u"アクセシビリティ"_s, u"貼り付け"_s,
                           u"このデスクトップで"_s, u"コピーの記録"_s, u"コピー元のアプリ"_s, u"直接貼る"_s, u"ホットキー"_s,
                           u"順番に貼る"_s, u"パネル"_s, u"起動"_s, u"ログイン時に起動"_s}));
@@ -256,6 +256,21 @@ TEST_F(SettingsTest, recentClipsInTheMenuDefaultToFiveAndZeroTurnsThemOff)
     EXPECT_EQ(Prefs::recentCount(), 0);
     choose(recent, 3);
     EXPECT_EQ(Prefs::recentCount(), 10);
+}
+
+TEST_F(SettingsTest, selectedTextIsRecordedOnlyOnceTheUserTicksIt)
+{
+    window.show();
+    auto* primary = control<QCheckBox>(u"primary"_s);
+    EXPECT_FALSE(primary->isChecked());
+    EXPECT_TRUE(primary->toolTip().contains(u"@selected"_s));
+    primary->click();
+    // For a look at the row: HANEPO_SHOTS names a folder for a picture of the window.
+    if (!qEnvironmentVariableIsEmpty("HANEPO_SHOTS"))
+        window.grab().save(qEnvironmentVariable("HANEPO_SHOTS") + u"/settings-selected-text.png"_s);
+    EXPECT_TRUE(Prefs::recordPrimary());
+    primary->click();
+    EXPECT_FALSE(Prefs::recordPrimary());
 }
 
 TEST_F(SettingsTest, ignoredListShowsInstalledAppsFirstAndTheOthersGreyed)

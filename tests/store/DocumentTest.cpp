@@ -29,6 +29,7 @@ Clip fullClip()
     clip.date = 787654321.123456789;
     clip.board = boardId;
     clip.title = QStringLiteral("架空のロゴ");
+    clip.primary = true;
     return clip;
 }
 
@@ -85,6 +86,8 @@ TEST(Document, ToleratesNullsMissingOptionalsUnknownKeysAndLowerCaseIds)
     EXPECT_FALSE(clip.board);
     EXPECT_FALSE(clip.width);
     EXPECT_EQ(clip.height, 12);
+    // Documents written before clips of the primary selection were marked.
+    EXPECT_FALSE(clip.primary);
 }
 
 TEST(Document, RejectsTheWholeDocument)
@@ -110,6 +113,7 @@ TEST(Document, RejectsTheWholeDocument)
         {"width fractional", withClip(R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","kind":"text","text":"t","sig":"t","date":1,"width":1.5})")},
         {"width too large", withClip(R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","kind":"text","text":"t","sig":"t","date":1,"width":1e30})")},
         {"title a number", withClip(R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","kind":"text","text":"t","sig":"t","date":1,"title":5})")},
+        {"primary a string", withClip(R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","kind":"text","text":"t","sig":"t","date":1,"primary":"yes"})")},
         {"board not a UUID", withClip(R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","kind":"text","text":"t","sig":"t","date":1,"board":"x"})")},
         {"clip not an object", withClip("3")},
         {"board color fractional", QByteArray(R"({"clips":[],"boards":[{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","name":"n","color":0.5}]})")},
