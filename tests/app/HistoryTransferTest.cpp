@@ -2,12 +2,9 @@
 // thread, the outcome told once it is done, the history changed only then.
 #include "app/HistoryTransfer.h"
 
-#include "store/Prefs.h"
 #include "store/Store.h"
-#include "support/TempFolder.h"
+#include "store/StoreFixture.h"
 #include "support/Wait.h"
-
-#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -19,15 +16,8 @@ struct Told {
     bool failed = false;
 };
 
-class HistoryTransferTest : public ::testing::Test {
+class HistoryTransferTest : public StoreTest {
 protected:
-    HistoryTransferTest()
-        : settings(folder.file(QStringLiteral("settings.ini")), QSettings::IniFormat)
-    {
-        Prefs::setD(&settings);
-    }
-    ~HistoryTransferTest() override { Prefs::setD(nullptr); }
-
     // Runs one transfer of `store` with `path` chosen, and answers what it told.
     std::optional<Told> transfer(Store& store, const QString& path, bool importing)
     {
@@ -41,17 +31,7 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return told.has_value(); }));
         return told;
     }
-
-    TempFolder folder;
-    QSettings settings;
 };
-
-Captured text(const QString& text)
-{
-    Captured captured;
-    captured.text = text;
-    return captured;
-}
 
 TEST_F(HistoryTransferTest, AnExportedHistoryIsImportedElsewhereAndToldBoth)
 {
