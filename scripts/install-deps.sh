@@ -32,6 +32,9 @@ packages=(
   sway wl-clipboard wtype qt6-wayland foot chromium
   # GNOME tests and the stall bench: a headless Mutter session with Xwayland
   mutter
+  # KDE Plasma tests: a headless KWin session with Xwayland, and the XML of
+  # KWin's own protocols (typing keys, the window list) that the build turns into code
+  kwin-wayland plasma-wayland-protocols
 )
 
 missing=()
