@@ -181,6 +181,24 @@ TEST_F(WaylandPanelTest, ThePanelPastesIntoATerminalThroughThePrimarySelection)
     EXPECT_TRUE(focusedIs(QStringLiteral("terminal")));
 }
 
+TEST_F(WaylandPanelTest, SelectedTextIsRecordedWhenAskedButNotWhatThePanelPutsThereForATerminal)
+{
+    TempFolder::write(folder.file(QStringLiteral("config/com.hanepo.clip.conf")), "[General]\nrecordPrimary=true\n");
+    start();
+    const Terminal terminal;
+    ASSERT_TRUE(focusedIs(QStringLiteral("terminal")));
+    ASSERT_NO_FATAL_FAILURE(openPanelOn(QStringLiteral("架空の端末へ貼る文")));
+    runToEnd(QStringLiteral("wtype"), {QStringLiteral("-k"), QStringLiteral("Return")});
+    ASSERT_TRUE(terminal.shows(QStringLiteral("架空の端末へ貼る文"))) << terminal.text().toStdString();
+
+    wlCopy(QStringLiteral("架空の選んだ文"), {QStringLiteral("--primary")});
+    ASSERT_TRUE(recorded(QStringLiteral("架空の選んだ文")));
+    QHash<QString, bool> selected;
+    for (const QJsonValue clip : QJsonDocument::fromJson(saved().toUtf8()).object().value(QStringLiteral("clips")).toArray())
+        selected.insert(clip[QStringLiteral("text")].toString(), clip[QStringLiteral("primary")].toBool());
+    EXPECT_EQ(selected, (QHash<QString, bool>{{QStringLiteral("架空の選んだ文"), true}, {QStringLiteral("架空の端末へ貼る文"), false}}));
+}
+
 TEST_F(WaylandPanelTest, TheSequentialCommandStartsSequentialPaste)
 {
     start();
