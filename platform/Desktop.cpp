@@ -5,6 +5,7 @@
 #include "platform/wayland/WaylandKeyboard.h"
 #include "platform/wayland/WaylandPasteboard.h"
 #include "platform/wayland/WaylandPrimary.h"
+#include "platform/wayland/WaylandSelectedText.h"
 #include "platform/wayland/WaylandSession.h"
 #include "platform/wayland/WaylandWorkspace.h"
 #include "platform/x11/X11Keyboard.h"
@@ -64,9 +65,10 @@ Desktop::Desktop(const SessionFacts& facts)
     });
     clipboard_ = std::move(clipboard);
     // Wayland terminals read the seat's primary selection, which Xwayland's PRIMARY does not reach.
-    if (session_->clipboard().primaryAvailable())
+    if (session_->clipboard().primaryAvailable()) {
         primary_ = std::make_unique<WaylandPrimary>(session_->clipboard(), session_->connection());
-    else
+        selectedText_ = std::make_unique<WaylandSelectedText>(session_->clipboard());
+    } else
         primary_ = std::make_unique<QtSelection>(QClipboard::Selection);
     session_->start();
 }

@@ -31,7 +31,7 @@ public:
     // The primary selection, which terminals paste with the paste keystroke.
     Pasteboard& primary() { return *primary_; }
     // The primary selection as other clients' selected text is read from it; none
-    // in a Wayland session, where data-control's primary selection is only written.
+    // in a Wayland session whose data-control has no primary selection.
     Pasteboard* selectedText() { return selectedText_.get(); }
     // What the parts made here can do, chosen from what their backends found.
     const DesktopCapabilities& capabilities() const { return capabilities_; }

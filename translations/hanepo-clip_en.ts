@@ -263,6 +263,15 @@ Copies are still recorded, and saving is tried again at every change.</translati
         <source>%1「%2」、%3から、%4</source>
         <translation>%1 “%2”, from %3, %4</translation>
     </message>
+    <message>
+        <source>選択した文字から記録</source>
+        <translation>Recorded from selected text</translation>
+    </message>
+    <message>
+        <source>選択した文字から記録</source>
+        <comment>said after the rest of the card, mid-sentence</comment>
+        <translation>recorded from selected text</translation>
+    </message>
 </context>
 <context>
     <name>ClearAlert</name>

@@ -149,38 +149,44 @@ void DataControl::detach()
     for (const auto& [offer, types] : announced_)
         api_->destroyOffer(offer);
     announced_.clear();
-    if (current_)
-        api_->destroyOffer(std::exchange(current_, nullptr));
-    currentTypes_.clear();
-    // Reads of the selection before are over: the next one has another number.
-    ++serial_;
-    if (source_)
-        api_->destroySource(std::exchange(source_, nullptr));
-    if (primarySource_)
-        api_->destroySource(std::exchange(primarySource_, nullptr));
-    ownPending_ = 0;
+    forget(clipboard_);
+    forget(primary_);
     if (device_)
         api_->destroyDevice(std::exchange(device_, nullptr));
     manager_ = nullptr;
 }
 
-DataControl::Offered DataControl::offered()
+void DataControl::forget(Held& held)
 {
-    const std::lock_guard lock(mutex_);
-    if (!current_ || source_)
-        return {};
-    return {serial_, currentTypes_};
+    if (held.offer)
+        api_->destroyOffer(std::exchange(held.offer, nullptr));
+    held.types.clear();
+    // Reads of the selection before are over: the next one has another number.
+    ++held.serial;
+    if (held.source)
+        api_->destroySource(std::exchange(held.source, nullptr));
+    held.ownPending = 0;
 }
 
-bool DataControl::receive(quint64 serial, const QString& mime, int fd)
+DataControl::Offered DataControl::offered(Which which)
+{
+    const std::lock_guard lock(mutex_);
+    const Held& selection = held(which);
+    if (!selection.offer || selection.source)
+        return {};
+    return {selection.serial, selection.types};
+}
+
+bool DataControl::receive(quint64 serial, const QString& mime, int fd, Which which)
 {
     {
         const std::lock_guard lock(mutex_);
-        if (!current_ || source_ || serial != serial_) {
+        const Held& selection = held(which);
+        if (!selection.offer || selection.source || serial != selection.serial) {
             ::close(fd);
             return false;
         }
-        api_->receive(current_, mime.toUtf8().constData(), fd);
+        api_->receive(selection.offer, mime.toUtf8().constData(), fd);
     }
     ::close(fd);
     connection_.flush();
@@ -194,9 +200,9 @@ void DataControl::offer(const QStringList& mimes)
         if (!device_)
             return;
         // The old source is cancelled by the compositor once this one replaces it.
-        source_ = newSource(mimes, false);
-        api_->setSelection(device_, source_);
-        ++ownPending_;
+        clipboard_.source = newSource(mimes, false);
+        api_->setSelection(device_, clipboard_.source);
+        ++clipboard_.ownPending;
     }
     connection_.flush();
 }
@@ -212,8 +218,9 @@ void DataControl::offerPrimary(const QStringList& mimes)
         const std::lock_guard lock(mutex_);
         if (!device_ || wl_proxy_get_version(device_) < api_->primarySince)
             return;
-        primarySource_ = newSource(mimes, true);
-        api_->setPrimarySelection(device_, primarySource_);
+        primary_.source = newSource(mimes, true);
+        api_->setPrimarySelection(device_, primary_.source);
+        ++primary_.ownPending;
     }
     connection_.flush();
 }
@@ -251,47 +258,50 @@ void DataControl::offerType(void* data, wl_proxy* offer, const char* mime)
         announced.tooMany = true;
 }
 
-void DataControl::selection(void* data, wl_proxy*, wl_proxy* offer)
+void DataControl::select(Which which, wl_proxy* offer, const std::function<void(bool, bool, quint64)>& listener)
 {
-    auto* self = static_cast<DataControl*>(data);
     bool own = false;
     quint64 serial = 0;
     {
-        const std::lock_guard lock(self->mutex_);
-        if (self->current_ && self->current_ != offer)
-            self->api_->destroyOffer(self->current_);
-        self->current_ = offer;
-        serial = ++self->serial_;
-        const Announced& announced = self->announced_[offer];
-        self->currentTypes_ = offer && !announced.tooMany ? announced.types : QStringList();
-        self->announced_.erase(offer);
-        if (self->ownPending_ > 0) {
-            --self->ownPending_;
+        const std::lock_guard lock(mutex_);
+        Held& selection = held(which);
+        if (selection.offer && selection.offer != offer)
+            api_->destroyOffer(selection.offer);
+        selection.offer = offer;
+        serial = ++selection.serial;
+        const Announced& announced = announced_[offer];
+        selection.types = offer && !announced.tooMany ? announced.types : QStringList();
+        announced_.erase(offer);
+        if (selection.ownPending > 0) {
+            --selection.ownPending;
             own = true;
         }
     }
-    if (self->onSelection)
-        self->onSelection(own, offer == nullptr, serial);
+    if (listener)
+        listener(own, offer == nullptr, serial);
+}
+
+void DataControl::selection(void* data, wl_proxy*, wl_proxy* offer)
+{
+    auto* self = static_cast<DataControl*>(data);
+    self->select(Which::clipboard, offer, self->onSelection);
 }
 
 void DataControl::primarySelection(void* data, wl_proxy*, wl_proxy* offer)
 {
-    // Only the clipboard is watched.
     auto* self = static_cast<DataControl*>(data);
-    if (!offer)
-        return;
-    const std::lock_guard lock(self->mutex_);
-    self->announced_.erase(offer);
-    self->api_->destroyOffer(offer);
+    self->select(Which::primary, offer, self->onPrimarySelection);
 }
 
 void DataControl::finished(void* data, wl_proxy*)
 {
-    // The compositor will send nothing more on this device: it reads as an empty clipboard from now on.
+    // The compositor will send nothing more on this device: both selections read as empty from now on.
     auto* self = static_cast<DataControl*>(data);
     const std::lock_guard lock(self->mutex_);
-    self->currentTypes_.clear();
-    ++self->serial_;
+    for (Held* selection : {&self->clipboard_, &self->primary_}) {
+        selection->types.clear();
+        ++selection->serial;
+    }
 }
 
 void DataControl::send(void* data, wl_proxy*, const char* mime, int fd)
@@ -308,9 +318,9 @@ void DataControl::cancelled(void* data, wl_proxy* source)
 {
     auto* self = static_cast<DataControl*>(data);
     const std::lock_guard lock(self->mutex_);
-    if (self->source_ == source)
-        self->source_ = nullptr;
-    if (self->primarySource_ == source)
-        self->primarySource_ = nullptr;
+    for (Held* selection : {&self->clipboard_, &self->primary_}) {
+        if (selection->source == source)
+            selection->source = nullptr;
+    }
     self->api_->destroySource(source);
 }

@@ -1,7 +1,7 @@
-// The seat's clipboard through a data-control protocol (zwlr v2 or
-// ext-data-control-v1, whichever the compositor offers): every change is seen
-// without keyboard focus, another client's contents are read, and this program
-// can offer contents of its own. Events arrive on the connection's thread; the
+// The seat's clipboard and primary selection through a data-control protocol
+// (zwlr v2 or ext-data-control-v1, whichever the compositor offers): every change
+// is seen without keyboard focus, another client's contents are read, and this
+// program can offer contents of its own. Events arrive on the connection's thread; the
 // calls below may come from any thread. What is kept of an offer's types is
 // bounded, however many the owner names.
 #pragma once
@@ -33,16 +33,19 @@ public:
     static constexpr int maxTypes = 256;
     static constexpr int maxTypeBytes = 255;
 
+    // Which of the seat's selections a read is about.
+    enum class Which { clipboard, primary };
+
     // Another client's selection: its number among this device's selections,
     // and its MIME types in the owner's order.
     struct Offered {
         quint64 serial = 0;  // 0: the selection is empty or ours
         QStringList types;
     };
-    Offered offered();
+    Offered offered(Which which = Which::clipboard);
     // Asks the owner of that selection to write one type into fd (which this
     // call closes); false when it is no longer the current selection.
-    bool receive(quint64 serial, const QString& mime, int fd);
+    bool receive(quint64 serial, const QString& mime, int fd, Which which = Which::clipboard);
     // Takes the selection with a source of ours offering these types; its
     // contents are asked for through onSend.
     void offer(const QStringList& mimes);
@@ -56,6 +59,8 @@ public:
     // client's contents (own false), to ours, or to nothing (empty); serial
     // names it as offered() does.
     std::function<void(bool own, bool empty, quint64 serial)> onSelection;
+    // The same for the primary selection, where primaryAvailable().
+    std::function<void(bool own, bool empty, quint64 serial)> onPrimarySelection;
     // Told on the connection's thread when a reader wants one type of our
     // contents, to be written into fd.
     std::function<void(const QString& mime, int fd)> onSend;
@@ -80,6 +85,21 @@ private:
     static void cancelled(void* data, wl_proxy* source);
     // A source of ours offering these types, its reads told through onSend or onSendPrimary.
     wl_proxy* newSource(const QStringList& mimes, bool primary);
+    // One selection as this device last heard of it.
+    struct Held {
+        wl_proxy* offer = nullptr;
+        QStringList types;
+        quint64 serial = 0;
+        // Our newest source, until another client's selection replaces it.
+        wl_proxy* source = nullptr;
+        // Selections of ours the compositor has yet to announce back.
+        int ownPending = 0;
+    };
+    Held& held(Which which) { return which == Which::primary ? primary_ : clipboard_; }
+    // Makes offer the selection's current one and tells listener.
+    void select(Which which, wl_proxy* offer, const std::function<void(bool, bool, quint64)>& listener);
+    // Lets the selection's offer and our source go: reads of it are over.
+    void forget(Held& held);
 
     WaylandConnection& connection_;
     bool available_ = false;
@@ -94,13 +114,6 @@ private:
         bool tooMany = false;
     };
     std::map<wl_proxy*, Announced> announced_;
-    wl_proxy* current_ = nullptr;
-    QStringList currentTypes_;
-    quint64 serial_ = 0;
-    // Our newest source, until another client's selection replaces it.
-    wl_proxy* source_ = nullptr;
-    // Our newest primary selection source, until another client's replaces it.
-    wl_proxy* primarySource_ = nullptr;
-    // Selections of ours the compositor has yet to announce back.
-    int ownPending_ = 0;
+    Held clipboard_;
+    Held primary_;
 };

@@ -22,12 +22,13 @@
 #include <gtest/gtest.h>
 
 // wl-copy forks and keeps serving until another copy replaces it: its output is never read.
-inline void wlCopy(const QString& text)
+// With "--primary" it selects the text instead, as a Wayland client does when text is selected.
+inline void wlCopy(const QString& text, const QStringList& options = {})
 {
     QProcess copy;
     copy.setStandardOutputFile(QProcess::nullDevice());
     copy.setStandardErrorFile(QProcess::nullDevice());
-    copy.start(QStringLiteral("wl-copy"), {text});
+    copy.start(QStringLiteral("wl-copy"), options + QStringList{text});
     if (!waitUntil([&] { return copy.state() == QProcess::NotRunning; }))
         ADD_FAILURE() << "wl-copy did not fork";
 }

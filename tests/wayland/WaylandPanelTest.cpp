@@ -1,7 +1,7 @@
 // The program itself in a headless sway session, its windows on Xwayland: the
 // capability report says what sway offers, and the panel opened by the command
 // a sway key binding runs pastes into a Wayland-native field or terminal with
-// Return and gives it the keyboard back.
+// Return and gives it the keyboard back, and selected text is recorded when asked.
 #include "WaylandDesktop.h"
 
 #include "support/TempFolder.h"
@@ -168,8 +168,9 @@ TEST_F(WaylandPanelTest, TheToggleCommandOpensThePanelAndReturnPastesIntoTheNati
     EXPECT_TRUE(field.shows(QStringLiteral("架空のパネルから貼る文。"))) << "the field has the keyboard again";
 }
 
-TEST_F(WaylandPanelTest, ThePanelPastesIntoATerminalThroughThePrimarySelection)
+TEST_F(WaylandPanelTest, ThePanelPastesIntoATerminalThroughThePrimarySelectionAndSelectedTextIsRecordedWhenAsked)
 {
+    TempFolder::write(folder.file(QStringLiteral("config/com.hanepo.clip.conf")), "[General]\nrecordPrimary=true\n");
     start();
     const Terminal terminal;
     ASSERT_TRUE(focusedIs(QStringLiteral("terminal")));
@@ -179,6 +180,15 @@ TEST_F(WaylandPanelTest, ThePanelPastesIntoATerminalThroughThePrimarySelection)
     EXPECT_TRUE(terminal.shows(QStringLiteral("架空の端末へ貼る文"))) << terminal.text().toStdString();
     EXPECT_EQ(wlPaste({QStringLiteral("--primary"), QStringLiteral("-n")}), QStringLiteral("架空の端末へ貼る文").toUtf8());
     EXPECT_TRUE(focusedIs(QStringLiteral("terminal")));
+
+    // Text selected in another application is recorded, marked; what the panel
+    // put on the primary selection for the terminal is not recorded back.
+    wlCopy(QStringLiteral("架空の選んだ文"), {QStringLiteral("--primary")});
+    ASSERT_TRUE(recorded(QStringLiteral("架空の選んだ文")));
+    QHash<QString, bool> selected;
+    for (const QJsonValue clip : QJsonDocument::fromJson(saved().toUtf8()).object().value(QStringLiteral("clips")).toArray())
+        selected.insert(clip[QStringLiteral("text")].toString(), clip[QStringLiteral("primary")].toBool());
+    EXPECT_EQ(selected, (QHash<QString, bool>{{QStringLiteral("架空の選んだ文"), true}, {QStringLiteral("架空の端末へ貼る文"), false}}));
 }
 
 TEST_F(WaylandPanelTest, TheSequentialCommandStartsSequentialPaste)
