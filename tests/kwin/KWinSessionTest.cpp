@@ -12,8 +12,10 @@
 #include "platform/MemoryWorkspace.h"
 #include "platform/wayland/WaylandKeyboard.h"
 #include "platform/wayland/WaylandPasteboard.h"
+#include "platform/wayland/WaylandWorkspace.h"
 #include "support/TempFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace {
@@ -21,6 +23,19 @@ namespace {
 QString bin(const QString& name)
 {
     return qEnvironmentVariable("HANEPO_TEST_BIN") + QLatin1Char('/') + name;
+}
+
+// KWin offers its window management and fake input to a program that a desktop
+// entry of the user's names by its absolute path and lists them for, as the
+// installed entry does. KWin reads the entries anew at a connection after they
+// changed, which on a loaded machine takes longer than a program waits for the
+// compositor at start: whoever writes one waits until KWin grants them.
+void writeGrant(const QString& program)
+{
+    TempFolder::write(QDir::homePath() + QStringLiteral("/.local/share/applications/granted-")
+            + QFileInfo(program).fileName() + QStringLiteral(".desktop"),
+        "[Desktop Entry]\nType=Application\nName=Granted\nExec=" + program.toUtf8()
+            + "\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input,org_kde_plasma_window_management\n");
 }
 
 QString activeWindowName()
@@ -58,19 +73,14 @@ protected:
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')) : QStringList();
     }
 
-    // KWin offers its window management and fake input to a program that a desktop
-    // entry of the user's names by its absolute path and lists them for, as the
-    // installed entry does. KWin reads the entries anew at a connection after they
-    // changed, which on a loaded machine takes longer than the program waits for
-    // the compositor at start: this waits until KWin grants them.
-    void grant(const QString& program)
+    // The program's report once KWin has answered its connection with the line
+    // named: a loaded machine's KWin may answer later than the program waits.
+    QStringList statusWith(const QString& program, const QString& line)
     {
-        TempFolder::write(QDir::homePath() + QStringLiteral("/.local/share/applications/granted-")
-                + QFileInfo(program).fileName() + QStringLiteral(".desktop"),
-            "[Desktop Entry]\nType=Application\nName=Granted\nExec=" + program.toUtf8()
-                + "\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input,org_kde_plasma_window_management\n");
-        EXPECT_TRUE(waitUntil([&] { return status(program).contains(QStringLiteral("front-app=working")); }, 30000))
-            << "KWin did not grant " << program.toStdString();
+        QStringList report;
+        EXPECT_TRUE(waitUntil([&] { return (report = status(program)).contains(line); }, 30000))
+            << report.join(u' ').toStdString();
+        return report;
     }
 
     QString file(const QString& name) const
@@ -86,9 +96,8 @@ protected:
 
 TEST_F(KWinProgramTest, TheReportSaysWhatKWinGivesTheProgramItsEntryNames)
 {
-    grant(bin(QStringLiteral("hanepo-clip")));
-    const QStringList report = status(bin(QStringLiteral("hanepo-clip")));
-    EXPECT_TRUE(report.contains(QStringLiteral("front-app=working"))) << report.join(u' ').toStdString();
+    writeGrant(bin(QStringLiteral("hanepo-clip")));
+    const QStringList report = statusWith(bin(QStringLiteral("hanepo-clip")), QStringLiteral("front-app=working"));
     EXPECT_TRUE(report.contains(QStringLiteral("recording=working"))) << report.join(u' ').toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("sequential-paste=working"))) << report.join(u' ').toStdString();
 
@@ -96,7 +105,7 @@ TEST_F(KWinProgramTest, TheReportSaysWhatKWinGivesTheProgramItsEntryNames)
     // sequential paste needs the clipboard alone.
     const QString elsewhere = folder.file(QStringLiteral("hanepo-clip"));
     ASSERT_TRUE(QFile::copy(bin(QStringLiteral("hanepo-clip")), elsewhere));
-    const QStringList refused = status(elsewhere);
+    const QStringList refused = statusWith(elsewhere, QStringLiteral("recording=working"));
     EXPECT_TRUE(refused.contains(QStringLiteral("front-app=xwayland-only"))) << refused.join(u' ').toStdString();
     EXPECT_TRUE(refused.contains(QStringLiteral("sequential-paste=working"))) << refused.join(u' ').toStdString();
 }
@@ -107,7 +116,8 @@ TEST_F(KWinProgramTest, ACopyIsCreditedToTheNativeWindowInFrontAndAnIgnoredOnesI
     const QString ignored = folder.file(QStringLiteral("ignored_target"));
     ASSERT_TRUE(QFile::copy(bin(QStringLiteral("paste_target")), ignored));
     TempFolder::write(folder.file(QStringLiteral("config/com.hanepo.clip.conf")), "[General]\nignored=ignored_target\n");
-    grant(bin(QStringLiteral("hanepo-clip")));
+    writeGrant(bin(QStringLiteral("hanepo-clip")));
+    statusWith(bin(QStringLiteral("hanepo-clip")), QStringLiteral("front-app=working"));
     app.setProcessEnvironment(environment);
     app.setStandardOutputFile(QProcess::nullDevice());
     app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -129,6 +139,43 @@ TEST_F(KWinProgramTest, ACopyIsCreditedToTheNativeWindowInFrontAndAnIgnoredOnesI
         return file(QStringLiteral("history/debug.log")).contains(QStringLiteral("Refused a copy from the ignored application ignored_target"));
     })) << file(QStringLiteral("history/debug.log")).toStdString();
     EXPECT_FALSE(file(QStringLiteral("history/clips.json")).contains(QStringLiteral("架空の無視される写し")));
+}
+
+// KWin's window list as this test program sees it, once granted.
+struct GrantedHere {
+    GrantedHere()
+    {
+        writeGrant(QCoreApplication::applicationFilePath());
+        EXPECT_TRUE(waitUntil([] { return WaylandConnection().globals().contains("org_kde_plasma_window_management"); }, 30000))
+            << "KWin did not grant its window list";
+    }
+};
+
+class KWinWindowsTest : public ::testing::Test, protected GrantedHere {
+protected:
+    KWinWindowsTest() { session.start(); }
+    ~KWinWindowsTest() override { session.connection().stop(); }
+
+    WaylandSession session;
+    MemoryWorkspace xwayland;
+    WaylandWorkspace workspace{session.plasmaWindows(), xwayland};
+};
+
+TEST_F(KWinWindowsTest, TheNativeWindowInFrontIsNamedAndTheOneYouCameFromIsActivatedAgain)
+{
+    ASSERT_TRUE(session.plasmaWindows().available());
+    const NativeField first;
+    ASSERT_TRUE(waitUntil([&] { return session.plasmaWindows().activePid() == quint32(first.process.processId()); }));
+    EXPECT_EQ(workspace.frontmost(), (AppIdentity{QStringLiteral("paste_target"), QStringLiteral("paste_target")}));
+    EXPECT_FALSE(workspace.frontIsSelf());
+    const WindowHandle cameFrom = workspace.activeWindow();
+
+    const NativeField second;
+    ASSERT_TRUE(waitUntil([&] { return session.plasmaWindows().activePid() == quint32(second.process.processId()); }));
+    EXPECT_NE(workspace.activeWindow(), cameFrom);
+    workspace.activate(cameFrom);
+    EXPECT_TRUE(waitUntil([&] { return workspace.activeWindow() == cameFrom; }));
+    EXPECT_EQ(session.plasmaWindows().activePid(), quint32(first.process.processId()));
 }
 
 // Sequential paste through the clipboard alone: no keyboard types here.
