@@ -149,6 +149,11 @@ QList<CapabilityStatus> assess(const DesktopCapabilities& capabilities, const Bi
                              "これを環境に設定して、ログインし直してください。")
             : QCoreApplication::translate("Capabilities", "このデスクトップはクリップボードを見張る手段（data-control）を出していません。"
                              "Xwayland のアプリのコピーだけを記録します。"));
+    if (facts.compositor == Compositor::kwin)
+        todo(Capability::frontApp,
+            QCoreApplication::translate("Capabilities", "KWin はウィンドウの一覧を、デスクトップエントリが絶対パスで名指し、"
+                           "X-KDE-Wayland-Interfaces で求めるプログラムにだけ渡します。インストールしたものを起動してください。"
+                           "それまでは、コピー元のアプリは Xwayland のアプリのときだけわかり、「記録しないアプリ」もそれらにだけ効きます。"));
     todo(Capability::frontApp,
         QCoreApplication::translate("Capabilities", "このデスクトップはウィンドウの一覧を出していません。コピー元のアプリは Xwayland のアプリのときだけわかり、"
                        "「記録しないアプリ」もそれらにだけ効きます。"));
