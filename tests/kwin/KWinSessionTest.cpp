@@ -178,6 +178,14 @@ TEST_F(KWinWindowsTest, TheNativeWindowInFrontIsNamedAndTheOneYouCameFromIsActiv
     EXPECT_EQ(session.plasmaWindows().activePid(), quint32(first.process.processId()));
 }
 
+TEST_F(KWinWindowsTest, AnXwaylandWindowInFrontIsNamedByItsClass)
+{
+    const XwaylandField field;
+    ASSERT_TRUE(waitUntil([&] { return session.plasmaWindows().activePid() == quint32(field.process.processId()); }));
+    ASSERT_TRUE(workspace.frontmost().has_value());
+    EXPECT_EQ(workspace.frontmost()->id.toLower(), QStringLiteral("paste_target"));
+}
+
 // Sequential paste through the clipboard alone: no keyboard types here.
 class KWinClipboardTest : public ::testing::Test {
 protected:
