@@ -22,6 +22,8 @@ SessionFacts foundBy(SessionFacts facts, WaylandSession* session)
         facts.globals.clear();
     else if (!session->toplevels().available())
         facts.globals.removeAll("zwlr_foreign_toplevel_manager_v1");
+    if (session && !session->plasmaWindows().available())
+        facts.globals.removeAll("org_kde_plasma_window_management");
     if (session && !session->keyboard().available())
         facts.globals.removeAll("zwp_virtual_keyboard_manager_v1");
     return facts;
@@ -51,6 +53,10 @@ Desktop::Desktop(const SessionFacts& facts)
     // Wayland-native copy is recorded without a source application rather than with a wrong one.
     if (capabilities_[Capability::frontApp].mechanism == Mechanism::foreignToplevel) {
         waylandWorkspace_ = std::make_unique<WaylandWorkspace>(session_->toplevels(), *x11Workspace_);
+        workspace_ = waylandWorkspace_.get();
+    }
+    if (capabilities_[Capability::frontApp].mechanism == Mechanism::plasmaWindows) {
+        waylandWorkspace_ = std::make_unique<WaylandWorkspace>(session_->plasmaWindows(), *x11Workspace_);
         workspace_ = waylandWorkspace_.get();
     }
     // Without a virtual keyboard nothing can type into a Wayland window (XTEST reaches

@@ -28,14 +28,17 @@ CapabilityChoice recording(const SessionFacts& facts)
         Mechanism::xwayland);
 }
 
-// The front application: the Wayland window list goes with the Wayland clipboard;
-// without it the X11 one serves, which under Wayland knows Xwayland windows only.
+// The front application: the Wayland window list (KWin's own on KWin) goes with the
+// Wayland clipboard; without it the X11 one serves, which under Wayland knows
+// Xwayland windows only.
 CapabilityChoice frontApp(const SessionFacts& facts, bool waylandClipboard)
 {
     if (facts.session == Session::Kind::x11)
         return facts.xDisplay ? choice(Capability::frontApp, State::working, Mechanism::x11) : none(Capability::frontApp);
     if (waylandClipboard && facts.offers("zwlr_foreign_toplevel_manager_v1"))
         return choice(Capability::frontApp, State::working, Mechanism::foreignToplevel);
+    if (waylandClipboard && facts.compositor == Compositor::kwin && facts.offers("org_kde_plasma_window_management"))
+        return choice(Capability::frontApp, State::working, Mechanism::plasmaWindows);
     return facts.xDisplay ? choice(Capability::frontApp, State::xwaylandOnly, Mechanism::xwayland) : none(Capability::frontApp);
 }
 
@@ -75,15 +78,16 @@ CapabilityChoice hotKeys(const SessionFacts& facts, const LiveFacts& live)
 }
 
 // The next clip is handed out as the paste key is pressed (an X11 grab, which under
-// Wayland sees the keys of Xwayland windows only) or as the Wayland clipboard is read;
-// it needs both the copies and the keystroke.
+// Wayland sees the keys of Xwayland windows only, and needs the keystroke's XTEST)
+// or as the Wayland clipboard is read, which needs the copies alone: every
+// application that pastes reads it, whatever types the user's keys.
 CapabilityChoice sequentialPaste(const CapabilityChoice& recording, const CapabilityChoice& typing, Session::Kind session)
 {
+    if (recording.mechanism == Mechanism::dataControl)
+        return choice(Capability::sequentialPaste, recording.state, Mechanism::dataControl);
     if (!recording.serves() || !typing.serves())
         return none(Capability::sequentialPaste);
-    const Mechanism mechanism = recording.mechanism == Mechanism::dataControl ? Mechanism::dataControl
-        : session == Session::Kind::x11                                     ? Mechanism::x11
-                                                                            : Mechanism::xwayland;
+    const Mechanism mechanism = session == Session::Kind::x11 ? Mechanism::x11 : Mechanism::xwayland;
     const bool both = recording.state == State::working && typing.state == State::working;
     return choice(Capability::sequentialPaste, both ? State::working : State::xwaylandOnly, mechanism);
 }
@@ -124,7 +128,8 @@ DesktopCapabilities DesktopCapabilities::choose(const SessionFacts& facts, const
     if (live.waylandLost) {
         for (CapabilityChoice& choice : choices) {
             if (choice.mechanism == Mechanism::dataControl || choice.mechanism == Mechanism::foreignToplevel
-                || choice.mechanism == Mechanism::virtualKeyboard)
+                || choice.mechanism == Mechanism::virtualKeyboard
+                || choice.mechanism == Mechanism::plasmaWindows)
                 choice.state = State::unavailable;
         }
     }

@@ -30,6 +30,7 @@ enum class Mechanism {
     xwayland,         // the X11 display Xwayland gives a Wayland session
     dataControl,      // the Wayland clipboard, watched and written without focus
     foreignToplevel,  // the Wayland window list
+    plasmaWindows,    // KWin's window management
     xtest,            // keystrokes typed through the X display's XTEST extension
     virtualKeyboard,  // keystrokes typed on a Wayland virtual keyboard
     kglobalaccel,     // KDE's shortcut service

@@ -96,6 +96,7 @@ QString means(Mechanism mechanism)
     case Mechanism::xwayland: return QStringLiteral("Xwayland");
     case Mechanism::dataControl: return QStringLiteral("data-control");
     case Mechanism::foreignToplevel: return QStringLiteral("foreign-toplevel");
+    case Mechanism::plasmaWindows: return QStringLiteral("plasma-window-management");
     case Mechanism::xtest: return QStringLiteral("XTEST");
     case Mechanism::virtualKeyboard: return QStringLiteral("virtual-keyboard");
     case Mechanism::kglobalaccel: return QStringLiteral("kglobalaccel");
@@ -133,7 +134,8 @@ QList<CapabilityStatus> assess(const DesktopCapabilities& capabilities, const Bi
     if (capabilities.live().waylandLost) {
         for (const CapabilityChoice& choice : capabilities.all()) {
             if (!choice.serves() && (choice.mechanism == Mechanism::dataControl
-                    || choice.mechanism == Mechanism::foreignToplevel || choice.mechanism == Mechanism::virtualKeyboard))
+                    || choice.mechanism == Mechanism::foreignToplevel || choice.mechanism == Mechanism::virtualKeyboard
+                    || choice.mechanism == Mechanism::plasmaWindows))
                 todo(choice.capability,
                     QCoreApplication::translate("Capabilities", "デスクトップ（コンポジタ）がこのプログラムとの接続を切りました。つなぎ直しを続けています。"
                                    "とても多くの種類を並べたコピーがクリップボードにあると、つなぎ直せません。"
@@ -147,6 +149,11 @@ QList<CapabilityStatus> assess(const DesktopCapabilities& capabilities, const Bi
                              "これを環境に設定して、ログインし直してください。")
             : QCoreApplication::translate("Capabilities", "このデスクトップはクリップボードを見張る手段（data-control）を出していません。"
                              "Xwayland のアプリのコピーだけを記録します。"));
+    if (facts.compositor == Compositor::kwin)
+        todo(Capability::frontApp,
+            QCoreApplication::translate("Capabilities", "KWin はウィンドウの一覧を、デスクトップエントリが絶対パスで名指し、"
+                           "X-KDE-Wayland-Interfaces で求めるプログラムにだけ渡します。インストールしたものを起動してください。"
+                           "それまでは、コピー元のアプリは Xwayland のアプリのときだけわかり、「記録しないアプリ」もそれらにだけ効きます。"));
     todo(Capability::frontApp,
         QCoreApplication::translate("Capabilities", "このデスクトップはウィンドウの一覧を出していません。コピー元のアプリは Xwayland のアプリのときだけわかり、"
                        "「記録しないアプリ」もそれらにだけ効きます。"));

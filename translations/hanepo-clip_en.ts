@@ -190,6 +190,10 @@ Copies are still recorded, and saving is tried again at every change.</translati
         <source>このデスクトップでは、ほかのアプリにキーを送れません。%1</source>
         <translation>On this desktop, keys cannot be sent to other applications. %1</translation>
     </message>
+    <message>
+        <source>KWin はウィンドウの一覧を、デスクトップエントリが絶対パスで名指し、X-KDE-Wayland-Interfaces で求めるプログラムにだけ渡します。インストールしたものを起動してください。それまでは、コピー元のアプリは Xwayland のアプリのときだけわかり、「記録しないアプリ」もそれらにだけ効きます。</source>
+        <translation>KWin gives its window list only to a program that a desktop entry names by its absolute path and that asks for it in X-KDE-Wayland-Interfaces. Start the installed program. Until then, the application a copy comes from is known only for Xwayland applications, and “Apps Not Recorded” applies to those alone.</translation>
+    </message>
 </context>
 <context>
     <name>CardFace</name>

@@ -3,6 +3,7 @@
 #include "platform/wayland/WaylandLog.h"
 
 #include "ext-data-control-v1-client-protocol.h"
+#include "plasma-window-management-client-protocol.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
@@ -75,7 +76,8 @@ void WaylandConnection::disconnect()
 {
     if (ping_)
         wl_callback_destroy(std::exchange(ping_, nullptr));
-    for (wl_proxy** global : {&wlrDataControl_, &extDataControl_, &toplevelManager_, &virtualKeyboardManager_}) {
+    for (wl_proxy** global : {&wlrDataControl_, &extDataControl_, &toplevelManager_, &virtualKeyboardManager_,
+             &plasmaWindowManagement_}) {
         if (*global)
             wl_proxy_destroy(std::exchange(*global, nullptr));
     }
@@ -200,6 +202,8 @@ void WaylandConnection::global(void* data, wl_registry* registry, uint32_t name,
         self->toplevelManager_ = bind(registry, name, &zwlr_foreign_toplevel_manager_v1_interface, version, 3);
     else if (is(zwp_virtual_keyboard_manager_v1_interface))
         self->virtualKeyboardManager_ = bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, version, 1);
+    else if (is(org_kde_plasma_window_management_interface))
+        self->plasmaWindowManagement_ = bind(registry, name, &org_kde_plasma_window_management_interface, version, 16);
 }
 
 QList<QByteArray> WaylandConnection::globals() const

@@ -71,6 +71,8 @@ public:
     wl_proxy* extDataControl() const { return extDataControl_; }
     wl_proxy* toplevelManager() const { return toplevelManager_; }
     wl_proxy* virtualKeyboardManager() const { return virtualKeyboardManager_; }
+    // KWin's window management, which KWin offers only to programs a desktop entry lists it for.
+    wl_proxy* plasmaWindowManagement() const { return plasmaWindowManagement_; }
     // The name of every global interface the compositor advertises, used here or not.
     QList<QByteArray> globals() const;
 
@@ -131,6 +133,7 @@ private:
     wl_proxy* extDataControl_ = nullptr;
     wl_proxy* toplevelManager_ = nullptr;
     wl_proxy* virtualKeyboardManager_ = nullptr;
+    wl_proxy* plasmaWindowManagement_ = nullptr;
 
     int wakeFd_ = -1;
     std::atomic<bool> stopping_ = false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/wayland/DataControl.h"
+#include "platform/wayland/PlasmaWindows.h"
 #include "platform/wayland/Toplevels.h"
 #include "platform/wayland/VirtualKeyboard.h"
 #include "platform/wayland/WaylandConnection.h"
@@ -22,6 +23,7 @@ public:
     WaylandConnection& connection() { return connection_; }
     DataControl& clipboard() { return clipboard_; }
     Toplevels& toplevels() { return toplevels_; }
+    PlasmaWindows& plasmaWindows() { return plasmaWindows_; }
     VirtualKeyboard& keyboard() { return keyboard_; }
 
 private:
@@ -29,5 +31,6 @@ private:
     WaylandConnection connection_;
     DataControl clipboard_;
     Toplevels toplevels_;
+    PlasmaWindows plasmaWindows_;
     VirtualKeyboard keyboard_;
 };

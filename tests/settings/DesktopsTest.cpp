@@ -36,6 +36,8 @@ std::vector<Desktop> desktops()
     swayAlone.xtest = false;
     SessionFacts kwin = waylandFacts(Compositor::kwin, {"zwlr_data_control_manager_v1", "org_kde_plasma_window_management"});
     kwin.kglobalaccel = true;
+    SessionFacts kwinElsewhere = kwin;
+    kwinElsewhere.globals.removeAll("org_kde_plasma_window_management");
     SessionFacts gnome48 = waylandFacts(Compositor::mutter, {"gtk_shell1"});
     gnome48.shortcutsPortal = true;
     return {
@@ -44,6 +46,7 @@ std::vector<Desktop> desktops()
         {"sway without Xwayland", swayAlone, {}},
         {"KWin", kwin, {}},
         {"KWin, Ctrl+Alt+V held by another component", kwin, {.hotKeysTaken = true}, true},
+        {"KWin, the program run from elsewhere", kwinElsewhere, {}},
         {"GNOME 43", waylandFacts(Compositor::mutter, {"gtk_shell1"}), {}},
         {"GNOME 48 before the user agreed", gnome48, {}},
         {"GNOME 48 after", gnome48, {.hotKeysGranted = true}},
@@ -95,13 +98,19 @@ TEST_F(Desktops, whatActsIsWhatEveryReportTells)
             "accessibility=true\npasteboard=常に許可\nrecording=working\nfront-app=working\npaste-keystroke=working\n"
             "hot-keys=unavailable\nsequential-paste=working\npanel=unavailable\n"},
         // No virtual keyboard, and the keyboard that types is the Wayland one: nothing reaches
-        // Xwayland applications either. The window list is the X11 one.
-        {"KWin", u"data-control | Xwayland | - | kglobalaccel | - | Xwayland"_s,
+        // Xwayland applications either. KWin's own window list; sequential paste hears
+        // the clipboard being read, which needs no keyboard.
+        {"KWin", u"data-control | plasma-window-management | - | kglobalaccel | data-control | Xwayland"_s,
+            "accessibility=false\npasteboard=常に許可\nrecording=working\nfront-app=working\n"
+            "paste-keystroke=unavailable\nhot-keys=working\nsequential-paste=working\npanel=working\n"},
+        {"KWin, Ctrl+Alt+V held by another component",
+            u"data-control | plasma-window-management | - | kglobalaccel | data-control | Xwayland"_s,
+            "accessibility=false\npasteboard=常に許可\nrecording=working\nfront-app=working\n"
+            "paste-keystroke=unavailable\nhot-keys=taken\nsequential-paste=working\npanel=working\n"},
+        // A program no desktop entry grants KWin's window list.
+        {"KWin, the program run from elsewhere", u"data-control | Xwayland | - | kglobalaccel | data-control | Xwayland"_s,
             "accessibility=false\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\n"
-            "paste-keystroke=unavailable\nhot-keys=working\nsequential-paste=unavailable\npanel=working\n"},
-        {"KWin, Ctrl+Alt+V held by another component", u"data-control | Xwayland | - | kglobalaccel | - | Xwayland"_s,
-            "accessibility=false\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\n"
-            "paste-keystroke=unavailable\nhot-keys=taken\nsequential-paste=unavailable\npanel=working\n"},
+            "paste-keystroke=unavailable\nhot-keys=working\nsequential-paste=working\npanel=working\n"},
         // Mutter hands every copy to Xwayland; XTEST and the paste-key grab reach Xwayland windows.
         {"GNOME 43", u"Xwayland | Xwayland | XTEST | - | Xwayland | Xwayland"_s,
             "accessibility=true\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\n"
@@ -115,9 +124,9 @@ TEST_F(Desktops, whatActsIsWhatEveryReportTells)
         {"COSMIC", u"Xwayland | Xwayland | XTEST | - | Xwayland | Xwayland"_s,
             "accessibility=true\npasteboard=常に許可\nrecording=xwayland-only\nfront-app=xwayland-only\n"
             "paste-keystroke=xwayland-only\nhot-keys=unavailable\nsequential-paste=xwayland-only\npanel=working\n"},
-        {"COSMIC with data-control", u"data-control | Xwayland | - | - | - | Xwayland"_s,
+        {"COSMIC with data-control", u"data-control | Xwayland | - | - | data-control | Xwayland"_s,
             "accessibility=false\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\n"
-            "paste-keystroke=unavailable\nhot-keys=unavailable\nsequential-paste=unavailable\npanel=working\n"},
+            "paste-keystroke=unavailable\nhot-keys=unavailable\nsequential-paste=working\npanel=working\n"},
         {"no display at all", u"- | - | - | - | - | -"_s,
             "accessibility=false\npasteboard=常に許可\nrecording=unavailable\nfront-app=unavailable\n"
             "paste-keystroke=unavailable\nhot-keys=unavailable\nsequential-paste=unavailable\npanel=unavailable\n"},

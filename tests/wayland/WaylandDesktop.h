@@ -97,15 +97,17 @@ private:
 };
 
 // The paste target on the platform named ("wayland", or "xcb" for an Xwayland
-// window); what it shows comes from the file it keeps.
+// window), or a copy of it under another name, which is another application;
+// what it shows comes from the file it keeps.
 class TextField : public ShownText {
 public:
-    explicit TextField(const QString& platform)
+    explicit TextField(const QString& platform,
+        const QString& program = qEnvironmentVariable("HANEPO_TEST_BIN") + QStringLiteral("/paste_target"))
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         process.setProcessEnvironment(environment);
-        process.start(qEnvironmentVariable("HANEPO_TEST_BIN") + QStringLiteral("/paste_target"), {file()});
+        process.start(program, {file()});
         EXPECT_TRUE(waitUntil([&] { return QFile::exists(file()); })) << "the field did not take the keyboard";
     }
     ~TextField()
