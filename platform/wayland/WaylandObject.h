@@ -26,7 +26,10 @@
 
 #include <utility>
 
-// Names the request that destroys an object of interface T: specialised in WaylandInterfaces.h.
+// Names the request that destroys an object of interface T: specialised in
+// WaylandInterfaces.h. Looked up by type rather than passed as a template
+// argument because the generated requests are static functions, which would
+// make every header holding an owner differ from one .cpp to the next.
 template <typename T>
 struct WaylandInterface;
 
