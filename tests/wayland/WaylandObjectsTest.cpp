@@ -73,10 +73,11 @@ TEST(WaylandObjects, EveryObjectTheSessionMadeIsDestroyedOnceWhenItGoes)
     }
     qunsetenv("WAYLAND_DEBUG");
 
+    // Newer libwayland writes "interface#id" where older writes "interface@id".
     static const QRegularExpression bound(
-        QStringLiteral("wl_registry@\\d+\\.bind\\(\\d+, \"(\\w+)\", \\d+, new id \\[unknown\\]@(\\d+)\\)"));
-    static const QRegularExpression made(QStringLiteral("new id (\\w+)@(\\d+)"));
-    static const QRegularExpression destroyed(QStringLiteral("-> (\\w+)@(\\d+)\\.destroy\\(\\)"));
+        QStringLiteral("wl_registry[@#]\\d+\\.bind\\(\\d+, \"(\\w+)\", \\d+, new id \\[unknown\\][@#](\\d+)\\)"));
+    static const QRegularExpression made(QStringLiteral("new id (\\w+)[@#](\\d+)"));
+    static const QRegularExpression destroyed(QStringLiteral("-> (\\w+)[@#](\\d+)\\.destroy\\(\\)"));
     QMap<QString, QString> live;  // interfaces by object id
     QSet<QString> madeOnce;
     QStringList twice;

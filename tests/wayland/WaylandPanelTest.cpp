@@ -163,7 +163,9 @@ TEST_F(WaylandPanelTest, TheRunningProgramOpensOneConnectionToTheCompositor)
     ASSERT_TRUE(recorded(QStringLiteral("架空の接続を数える文")));
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().count("wl_display@1.get_registry("), 1);
+    // Newer libwayland writes "wl_display#1" where older writes "wl_display@1".
+    static const QRegularExpression registryAsked(QStringLiteral("wl_display[@#]1\\.get_registry\\("));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()).count(registryAsked), 1);
 }
 
 TEST_F(WaylandPanelTest, TheToggleCommandOpensThePanelAndReturnPastesIntoTheNativeField)
