@@ -75,7 +75,7 @@ void AppDelegate::launch()
     store_.saveInBackground([this](std::optional<QString> failure) {
         QMetaObject::invokeMethod(this, [this, failure] { tellAboutSaving(failure); }, Qt::QueuedConnection);
     });
-    desktop_ = std::make_unique<Desktop>(SessionFacts::probe());
+    desktop_ = std::make_unique<Desktop>();
     setOpaqueWindows(desktop_->facts().compositor == Compositor::mutter);
     badge_ = std::make_unique<StackBadge>();
     waylandGrace_ = new QTimer(this);

@@ -31,15 +31,21 @@ SessionFacts foundBy(SessionFacts facts, WaylandSession* session)
 
 }  // namespace
 
-Desktop::Desktop(const SessionFacts& facts)
+Desktop::Desktop()
     : x11Workspace_(std::make_unique<X11Workspace>())
     , workspace_(x11Workspace_.get())
 {
-    if (DesktopCapabilities::choose(facts).waylandClipboard()) {
-        auto session = std::make_unique<WaylandSession>();
-        if (session->connected() && session->clipboard().available())
-            session_ = std::move(session);
+    std::unique_ptr<WaylandSession> session;
+    if (Session::detect() == Session::Kind::wayland) {
+        session = std::make_unique<WaylandSession>();
+        if (!session->connected())
+            session.reset();
     }
+    const SessionFacts facts = SessionFacts::probe(session ? &session->connection() : nullptr);
+    // Kept only where the clipboard goes through it; otherwise it goes with the probe done.
+    if (session && session->clipboard().available() && DesktopCapabilities::choose(facts).waylandClipboard())
+        session_ = std::move(session);
+    session.reset();
     capabilities_ = DesktopCapabilities::choose(foundBy(facts, session_.get()));
     if (!capabilities_.waylandClipboard()) {
         clipboard_ = std::make_unique<X11Pasteboard>();

@@ -19,8 +19,9 @@ class X11Workspace;
 
 class Desktop final {
 public:
-    // facts: what the probe found; the Wayland connection made here may find less.
-    explicit Desktop(const SessionFacts& facts);
+    // Probes the session: in a Wayland one through the connection made here and
+    // kept for the clipboard, so that the program opens a single one.
+    Desktop();
     ~Desktop();
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;

@@ -10,6 +10,7 @@
 #include <QDBusMessage>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -76,17 +77,22 @@ Compositor SessionFacts::compositorOf(Session::Kind session, const QProcessEnvir
     return Compositor::other;
 }
 
-SessionFacts SessionFacts::probe()
+SessionFacts SessionFacts::probeOnce()
+{
+    std::optional<WaylandConnection> connection;
+    if (Session::detect() == Session::Kind::wayland)
+        connection.emplace();
+    return probe(connection && connection->connected() ? &*connection : nullptr);
+}
+
+SessionFacts SessionFacts::probe(const WaylandConnection* connection)
 {
     SessionFacts facts;
     facts.session = Session::detect();
     facts.xDisplay = x11DisplayReachable();
     facts.xtest = facts.xDisplay && Accessibility::trusted();
-    if (facts.session == Session::Kind::wayland) {
-        const WaylandConnection connection;
-        if (connection.connected())
-            facts.globals = connection.globals();
-    }
+    if (facts.session == Session::Kind::wayland && connection)
+        facts.globals = connection->globals();
     facts.compositor = compositorOf(facts.session, QProcessEnvironment::systemEnvironment(), facts.globals);
     facts.swayControl = facts.session == Session::Kind::wayland && SwayWindows::available();
     switch (facts.compositor) {

@@ -192,7 +192,7 @@ void SettingsWindow::makeContent()
 
     append(header(QStringLiteral("keyboard"), tr("キー")), Qt::AlignLeft);
     for (const ClipAction& action : Shortcuts::actions()) {
-        auto* field = new ShortcutField(action.id, registeredKeys, this);
+        auto* field = new ShortcutField(action.id, keyInput, registeredKeys, this);
         field->setObjectName(QStringLiteral("field%1").arg(action.id));
         // The field is the window's child, so the window exists whenever it calls.
         field->onChange = [this, id = action.id](const std::optional<KeyCombo>& combination) {

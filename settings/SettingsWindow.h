@@ -8,6 +8,7 @@
 
 #include "settings/Capabilities.h"
 #include "settings/IgnoredApps.h"
+#include "platform/KeyInput.h"
 
 #include <QList>
 #include <QMap>
@@ -128,6 +129,8 @@ private:
     Workspace& workspace;
     HotKeys* registeredKeys;
     IgnoredApps ignored;
+    // How the shortcut fields read key presses, on the display's own key mapping.
+    KeyInput keyInput;
     QMap<quint32, ShortcutField*> fields;
     QMap<quint32, SymbolLabel*> warns;
     QComboBox* keep = nullptr;

@@ -33,7 +33,7 @@ DesktopCapabilities capabilities(const SessionFacts& facts, Capabilities::Bindin
 std::optional<QString> write(const QString& path)
 {
     Capabilities::Bindings bindings;
-    const DesktopCapabilities chosen = capabilities(SessionFacts::probe(), bindings);
+    const DesktopCapabilities chosen = capabilities(SessionFacts::probeOnce(), bindings);
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)
         && file.write(text(chosen.canType(), PasteboardAccess::state(), Capabilities::assess(chosen, bindings))) >= 0

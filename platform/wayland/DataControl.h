@@ -9,13 +9,11 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-#include <map>
-#include <mutex>
-
-struct wl_proxy;
-
 #include "platform/wayland/WaylandConnection.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
 
 class DataControl final : public WaylandConnection::Part {
 public:
@@ -67,53 +65,24 @@ public:
     // The same for our primary selection.
     std::function<void(const QString& mime, int fd)> onSendPrimary;
 
-    // The requests of whichever protocol is bound.
-    struct Api;
-
     // Binds the device on the connection as it is now; lets it and every offer go.
     void attach() override;
     void detach() override;
 
 private:
-    static void dataOffer(void* data, wl_proxy* device, wl_proxy* offer);
-    static void selection(void* data, wl_proxy* device, wl_proxy* offer);
-    static void finished(void* data, wl_proxy* device);
-    static void primarySelection(void* data, wl_proxy* device, wl_proxy* offer);
-    static void offerType(void* data, wl_proxy* offer, const char* mime);
-    static void send(void* data, wl_proxy* source, const char* mime, int fd);
-    static void sendPrimary(void* data, wl_proxy* source, const char* mime, int fd);
-    static void cancelled(void* data, wl_proxy* source);
-    // A source of ours offering these types, its reads told through onSend or onSendPrimary.
-    wl_proxy* newSource(const QStringList& mimes, bool primary);
-    // One selection as this device last heard of it.
-    struct Held {
-        wl_proxy* offer = nullptr;
-        QStringList types;
-        quint64 serial = 0;
-        // Our newest source, until another client's selection replaces it.
-        wl_proxy* source = nullptr;
-        // Selections of ours the compositor has yet to announce back.
-        int ownPending = 0;
-    };
-    Held& held(Which which) { return which == Which::primary ? primary_ : clipboard_; }
-    // Makes offer the selection's current one and tells listener.
-    void select(Which which, wl_proxy* offer, const std::function<void(bool, bool, quint64)>& listener);
-    // Lets the selection's offer and our source go: reads of it are over.
-    void forget(Held& held);
+    // The device and what was made on it, for whichever protocol is bound; its
+    // calls are made, and its events handled, under mutex_.
+    class Binding;
+    template <typename Protocol>
+    class Bound;
+
+    // Numbers each selection's changes, across connections, so that a read names the one it reads.
+    quint64& serial(Which which) { return which == Which::primary ? primarySerial_ : clipboardSerial_; }
 
     WaylandConnection& connection_;
     bool available_ = false;
-    const Api* api_ = nullptr;
-    wl_proxy* manager_ = nullptr;
-    wl_proxy* device_ = nullptr;
-
-    std::mutex mutex_;
-    // Offers announced but not yet made the selection, with their types so far.
-    struct Announced {
-        QStringList types;
-        bool tooMany = false;
-    };
-    std::map<wl_proxy*, Announced> announced_;
-    Held clipboard_;
-    Held primary_;
+    mutable std::mutex mutex_;
+    std::unique_ptr<Binding> bound_;
+    quint64 clipboardSerial_ = 0;
+    quint64 primarySerial_ = 0;
 };

@@ -151,6 +151,23 @@ TEST_F(WaylandPanelTest, TheReportSaysWhatSwayOffers)
         "sequential-paste=working\npanel=working\n");
 }
 
+TEST_F(WaylandPanelTest, TheRunningProgramOpensOneConnectionToTheCompositor)
+{
+    // libwayland logs every request a client sends; each connection asks for the
+    // compositor's registry once, on its display object.
+    environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+    const QString log = folder.file(QStringLiteral("wayland.log"));
+    app.setStandardErrorFile(log);
+    start();
+    wlCopy(QStringLiteral("架空の接続を数える文"));
+    ASSERT_TRUE(recorded(QStringLiteral("架空の接続を数える文")));
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // Newer libwayland writes "wl_display#1" where older writes "wl_display@1".
+    static const QRegularExpression registryAsked(QStringLiteral("wl_display[@#]1\\.get_registry\\("));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()).count(registryAsked), 1);
+}
+
 TEST_F(WaylandPanelTest, TheToggleCommandOpensThePanelAndReturnPastesIntoTheNativeField)
 {
     start();
