@@ -101,6 +101,7 @@ QString means(Mechanism mechanism)
     case Mechanism::kglobalaccel: return QStringLiteral("kglobalaccel");
     case Mechanism::shortcutsPortal: return QStringLiteral("GlobalShortcuts");
     case Mechanism::swayControl: return QStringLiteral("Xwayland, sway IPC");
+    case Mechanism::remoteDesktopPortal: return QStringLiteral("RemoteDesktop");
     }
     return {};
 }
@@ -150,7 +151,17 @@ QList<CapabilityStatus> assess(const DesktopCapabilities& capabilities, const Bi
     todo(Capability::frontApp,
         QCoreApplication::translate("Capabilities", "このデスクトップはウィンドウの一覧を出していません。コピー元のアプリは Xwayland のアプリのときだけわかり、"
                        "「記録しないアプリ」もそれらにだけ効きます。"));
-    if (capabilities[Capability::pasteKeystroke].state == State::xwaylandOnly)
+    if (capabilities[Capability::pasteKeystroke].state == State::needsPermission)
+        todo(Capability::pasteKeystroke,
+            QCoreApplication::translate("Capabilities",
+                "すべてのアプリにキーを送るには、デスクトップが出す確認（リモート操作の許可）で許可してください。"
+                "確認は、「許可を求める」を押すか、Wayland のアプリに貼るときに出ます。それまでは Xwayland のアプリにだけ送ります。"));
+    else if (capabilities[Capability::pasteKeystroke].state == State::xwaylandOnly && facts.remoteDesktopPortal)
+        todo(Capability::pasteKeystroke,
+            QCoreApplication::translate("Capabilities",
+                "このデスクトップでキーを送れるのは、Xwayland のアプリにだけです。"
+                "「リモートデスクトップのポータルでキーを送る」をオンにすると、デスクトップの確認のあと、ほかのアプリにも送れます。"));
+    else if (capabilities[Capability::pasteKeystroke].state == State::xwaylandOnly)
         todo(Capability::pasteKeystroke,
             QCoreApplication::translate("Capabilities",
                 "このデスクトップでキーを送れるのは、Xwayland のアプリにだけです。ほかのアプリには、"

@@ -190,6 +190,14 @@ Copies are still recorded, and saving is tried again at every change.</translati
         <source>このデスクトップでは、ほかのアプリにキーを送れません。%1</source>
         <translation>On this desktop, keys cannot be sent to other applications. %1</translation>
     </message>
+    <message>
+        <source>すべてのアプリにキーを送るには、デスクトップが出す確認（リモート操作の許可）で許可してください。確認は、「許可を求める」を押すか、Wayland のアプリに貼るときに出ます。それまでは Xwayland のアプリにだけ送ります。</source>
+        <translation>To send keys to every application, allow it in the desktop's question (remote interaction). The question comes when you press “Ask for permission” or when you paste into a Wayland application. Until then keys reach Xwayland applications only.</translation>
+    </message>
+    <message>
+        <source>このデスクトップでキーを送れるのは、Xwayland のアプリにだけです。「リモートデスクトップのポータルでキーを送る」をオンにすると、デスクトップの確認のあと、ほかのアプリにも送れます。</source>
+        <translation>On this desktop, keys reach Xwayland applications only. Turn on “Send keys through the remote desktop portal” to reach other applications too, after the desktop asks you.</translation>
+    </message>
 </context>
 <context>
     <name>CardFace</name>
@@ -764,6 +772,14 @@ Copies are still recorded, and saving is tried again at every change.</translati
             <numerusform>Text selected with the mouse (%n character or more) is recorded like a copy. Search the panel for %1 to list only these</numerusform>
             <numerusform>Text selected with the mouse (%n characters or more) is recorded like a copy. Search the panel for %1 to list only these</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>リモートデスクトップのポータルでキーを送る</source>
+        <translation>Send keys through the remote desktop portal</translation>
+    </message>
+    <message>
+        <source>Wayland のアプリにもキーを送れるようにします。オンにすると、デスクトップが「リモート操作を許可」するかを確認します。</source>
+        <translation>Lets keys reach Wayland applications too. When you turn it on, the desktop asks whether to allow remote interaction.</translation>
     </message>
 </context>
 <context>

@@ -29,6 +29,9 @@ trap cleanup EXIT
 cat >"$work/inside.sh" <<'INSIDE'
 #!/usr/bin/env bash
 xset r off 2>/dev/null || true
+# The desktop portal's backends (their questions are Wayland windows) are
+# started by the bus, with the session's displays.
+dbus-update-activation-environment WAYLAND_DISPLAY DISPLAY XDG_CURRENT_DESKTOP XDG_SESSION_TYPE
 status=0
 "$@" >"$HANEPO_OUTPUT_DIR/stdout" 2>"$HANEPO_OUTPUT_DIR/stderr" || status=$?
 echo "$status" >"$HANEPO_OUTPUT_DIR/status"
