@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QComboBox>
 #include <QCursor>
 #include <QHBoxLayout>
@@ -475,7 +476,8 @@ void SettingsWindow::makeRemoteDesktopRow(const std::function<void(QWidget*, Qt:
     remoteDesktop->setAccessibleName(tr("リモートデスクトップのポータルでキーを送る"));
     remoteDesktop->setToolTip(tr("Wayland のアプリにもキーを送れるようにします。オンにすると、デスクトップが"
                                  "「リモート操作を許可」するかを確認します。"));
-    connect(remoteDesktop, &QCheckBox::clicked, this, [this](bool checked) {
+    // Toggled rather than clicked: a screen reader's toggle action sets the state without a click.
+    connect(remoteDesktop, &QCheckBox::toggled, this, [this](bool checked) {
         if (onRemoteDesktopChosen)
             onRemoteDesktopChosen(checked);
     });
@@ -555,7 +557,10 @@ void SettingsWindow::refresh()
     limit->setCurrentIndex(choiceRow(limitChoices(), Prefs::maxCount(), 1));
     recent->setCurrentIndex(choiceRow(recentChoices(), Prefs::recentCount(), 2));
     primary->setChecked(Prefs::recordPrimary());
-    remoteDesktop->setChecked(Prefs::remoteDesktopTyping());
+    {
+        const QSignalBlocker quiet(remoteDesktop);
+        remoteDesktop->setChecked(Prefs::remoteDesktopTyping());
+    }
     remoteDesktopRow->setVisible(bool(onRemoteDesktopChosen));
     login->setChecked(LoginItem::enabled());
     updateMarks();

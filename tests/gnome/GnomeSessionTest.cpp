@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QVariantMap>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 // The desktop's notification service, as GNOME Shell runs it; it keeps the summaries.
@@ -117,11 +119,11 @@ protected:
     }
 
     // Answers the RemoteDesktop portal's question: accept, refuse, or (absent) checks that none shows.
-    static bool answerQuestion(const QString& answer)
+    static bool answerQuestion(const QString& answer, const QStringList& more = {})
     {
         QProcess dialog;
         dialog.setProcessChannelMode(QProcess::ForwardedChannels);
-        dialog.start(bin("portal-dialog.py"), {answer});
+        dialog.start(bin("portal-dialog.py"), QStringList{answer} + more);
         return dialog.waitForFinished(60000) && dialog.exitStatus() == QProcess::NormalExit && dialog.exitCode() == 0;
     }
 
@@ -134,7 +136,8 @@ protected:
     QTemporaryDir home;
     const QString history = home.filePath(QStringLiteral("history"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const TrayOwner tray;
+    // A tray as GNOME's extensions give one; without it the settings open at every start.
+    std::optional<TrayOwner> tray {std::in_place};
     QProcess clip;
     const SingleInstance asker {history};
 };
@@ -166,6 +169,29 @@ TEST_F(GnomeSession, PasteIntoWaylandWindowLeavesClipAndSaysSoOnce)
     field.waitForFinished(10000);
 }
 
+// GNOME 43 with its portals: the X11 clipboard through Xwayland, keys to Xwayland
+// applications, and the RemoteDesktop portal, whose question is still to come
+// once chosen (only the running program's session can have been allowed).
+TEST_F(GnomeSession, TheReportSaysWhatGnomeOffersWithAndWithoutThePortalChosen)
+{
+    for (const bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen);
+        preferences().setValue(QStringLiteral("remoteDesktopTyping"), chosen);
+        const QString report = home.filePath(QStringLiteral("status"));
+        QProcess status;
+        status.setProcessEnvironment(environment);
+        status.start(bin("hanepo-clip"), {QStringLiteral("--status"), report});
+        ASSERT_TRUE(status.waitForFinished(30000));
+        ASSERT_EQ(status.exitCode(), 0);
+        QFile file(report);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(),
+            QByteArray("accessibility=true\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\n")
+                + (chosen ? "paste-keystroke=needs-permission\n" : "paste-keystroke=xwayland-only\n")
+                + "hot-keys=unavailable\nsequential-paste=xwayland-only\npanel=working\n");
+    }
+}
+
 // With typing through the RemoteDesktop portal chosen, nothing is asked at
 // start; the first paste into a Wayland-native window asks, and once the user
 // allows it the paste is typed there, as is the next one without a question.
@@ -190,6 +216,35 @@ TEST_F(GnomeSession, ChosenPortalAsksAtFirstPasteAndTypesIntoWaylandWindowOnceAl
     // GNOME 43 remembers no answer: there is no token to keep.
     EXPECT_TRUE(preferences().value(QStringLiteral("remoteDesktopTyping")).toBool());
     EXPECT_FALSE(preferences().contains(QStringLiteral("remoteDesktopToken")));
+
+    field.terminate();
+    field.waitForFinished(10000);
+}
+
+// Ticking the choice in the settings window brings the question; once allowed,
+// a paste into a Wayland-native window is typed without one.
+TEST_F(GnomeSession, TickingTheChoiceInTheSettingsAsksThenPastesAreTyped)
+{
+    const QString typed = home.filePath(QStringLiteral("typed.txt"));
+    QProcess field;
+    openWaylandField(field, typed);
+    startQuietly();
+    clip.terminate();
+    ASSERT_TRUE(clip.waitForFinished(10000));
+    tray.reset();
+    // Qt's windows are read through AT-SPI only when asked to be.
+    environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    clip.setProcessEnvironment(environment);
+    clip.start(bin("hanepo-clip"), {});
+    ASSERT_TRUE(answerQuestion(QStringLiteral("tick"), {QStringLiteral("リモートデスクトップのポータルでキーを送る")}));
+    ASSERT_TRUE(answerQuestion(QStringLiteral("accept")));
+    EXPECT_TRUE(waitUntil([&] { return preferences().value(QStringLiteral("remoteDesktopTyping")).toBool(); }));
+    // The settings window goes; the field has the keyboard again.
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == QStringLiteral("設定"); }));
+    runToEnd(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    pasteFromPanel();
+    EXPECT_TRUE(waitUntil([&] { return fileHas(typed, "gnome clip"); }, 10000));
+    EXPECT_TRUE(answerQuestion(QStringLiteral("absent")));
 
     field.terminate();
     field.waitForFinished(10000);

@@ -3,7 +3,8 @@
 # through AT-SPI: portal-dialog.py accept|refuse|absent. "accept" ticks "Allow
 # remote interaction" and presses Share, "refuse" presses Cancel, each once the
 # question shows (within 30 s); "absent" succeeds if no question shows for 3 s.
-# Prints what the question held.
+# Prints what the question held. "tick NAME" clicks the program's check box
+# NAME instead, as the user does to bring the question.
 import sys
 import time
 
@@ -46,7 +47,24 @@ def press(node):
     node.queryAction().doAction(0)
 
 
+def check_box(name):
+    for application in pyatspi.Registry.getDesktop(0):
+        if application and application.name == "hanepo-clip":
+            for node in nodes(application):
+                if node.getRoleName() == "check box" and node.name == name \
+                        and node.getState().contains(pyatspi.STATE_SHOWING):
+                    return node
+    return None
+
+
 action = sys.argv[1]
+if action == "tick":
+    box = wait_until(lambda: check_box(sys.argv[2]), 30)
+    if not box:
+        print("no check box", sys.argv[2])
+        sys.exit(1)
+    press(box)
+    sys.exit(0)
 frame = wait_until(question, 3 if action == "absent" else 30)
 if action == "absent":
     sys.exit(1 if frame else 0)
