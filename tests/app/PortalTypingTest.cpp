@@ -6,6 +6,7 @@
 #include "app/PortalTyping.h"
 #include "platform/PortalKeyboard.h"
 #include "platform/RemoteDesktopPortal.h"
+#include "selfcheck/SandboxKeyboard.h"
 #include "settings/SettingsFixture.h"
 #include "support/PortalResponse.h"
 #include "support/PrivateBus.h"
@@ -68,21 +69,12 @@ private:
     QDBusConnection bus_;
 };
 
-// The X11 keyboard beside the portal: reaches nothing here.
-class NoKeyboard final : public Keyboard {
-public:
-    bool trusted() override { return false; }
-    void postPaste() override {}
-    void beep() override {}
-    bool startTap(std::function<void(const TappedKey&)>) override { return false; }
-    void stopTap() override {}
-};
-
 // The program's parts for typing, as one start makes them.
 struct Start {
     explicit Start(QDBusConnection bus) : portal(std::move(bus)) {}
     RemoteDesktopPortal portal;
-    PortalKeyboard keyboard {std::make_unique<NoKeyboard>(), portal};
+    // The X11 keyboard beside the portal reaches nothing here.
+    PortalKeyboard keyboard {std::make_unique<SandboxKeyboard>(), portal};
     PortalTyping typing {portal, keyboard};
 };
 

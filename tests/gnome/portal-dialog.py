@@ -5,24 +5,14 @@
 # question shows (within 30 s); "absent" succeeds if no question shows for 3 s.
 # Prints what the question held. "tick NAME" clicks the program's check box
 # NAME instead, as the user does to bring the question.
+import os
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
 
-
-def wait_until(condition, seconds):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        context = GLib.MainContext.default()
-        while context.pending():
-            context.iteration(False)
-        time.sleep(0.05)
-    return condition()
+# The AT-SPI tests' helpers are copied beside this file.
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from atspi_reader import wait_until  # noqa: E402
 
 
 def nodes(node):

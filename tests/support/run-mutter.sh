@@ -5,7 +5,8 @@
 # WAYLAND_DISPLAY, XDG_CURRENT_DESKTOP=GNOME and Mutter's D-Bus services. As
 # root (CI), Mutter and the program run as the ordinary user made for the tests,
 # on a copy of the program in a folder of theirs; HANEPO_TEST_BIN names that
-# folder, and every argument naming an executable file is copied there too.
+# folder, and every argument naming an executable file or a Python module is
+# copied there too.
 set -euo pipefail
 
 work=$(mktemp -d /tmp/hanepo-mutter.XXXXXX)
@@ -13,7 +14,7 @@ chmod 0755 "$work"
 mkdir -p "$work/bin" "$work/home" "$work/runtime"
 command=()
 for argument in "$@"; do
-  if [ -f "$argument" ] && [ -x "$argument" ]; then
+  if [ -f "$argument" ] && { [ -x "$argument" ] || [[ "$argument" == *.py ]]; }; then
     cp "$argument" "$work/bin/"
     argument="$work/bin/$(basename "$argument")"
   fi
