@@ -47,6 +47,8 @@ void RemoteDesktopPortal::start(const QString& restoreToken)
 void RemoteDesktopPortal::stop()
 {
     const QString open = session();
+    // An answer still to come is no longer waited for.
+    asking_ = false;
     ready_ = false;
     setSession({});
     if (open.isEmpty())
@@ -59,6 +61,8 @@ void RemoteDesktopPortal::stop()
 
 void RemoteDesktopPortal::sessionCreated(uint response, const QVariantMap& results)
 {
+    if (!asking_)
+        return;
     const QString created = results.value(QStringLiteral("session_handle")).toString();
     if (response != 0 || created.isEmpty()) {
         fail(response);
@@ -77,6 +81,8 @@ void RemoteDesktopPortal::sessionCreated(uint response, const QVariantMap& resul
 
 void RemoteDesktopPortal::devicesSelected(uint response, const QVariantMap&)
 {
+    if (!asking_)
+        return;
     if (response != 0) {
         fail(response);
         return;
@@ -89,6 +95,8 @@ void RemoteDesktopPortal::devicesSelected(uint response, const QVariantMap&)
 
 void RemoteDesktopPortal::started(uint response, const QVariantMap& results)
 {
+    if (!asking_)
+        return;
     if (response != 0 || !(results.value(QStringLiteral("devices")).toUInt() & keyboardDevice)) {
         fail(response);
         return;
@@ -149,7 +157,6 @@ bool RemoteDesktopPortal::request(const QString& method, QList<QVariant> argumen
 void RemoteDesktopPortal::fail(uint response)
 {
     stop();
-    asking_ = false;
     // 1: the user said no; 2: it failed otherwise.
     emit declined(response == 1);
 }

@@ -31,7 +31,7 @@ public:
     // restoreToken, from an earlier grant, lets it remember. The outcome comes as
     // granted or declined. Nothing while one is open or being asked for. UI thread.
     void start(const QString& restoreToken = {});
-    // Closes the session, if any. UI thread.
+    // Closes the session, if any, and stops waiting for an answer. UI thread.
     void stop();
     // The desktop's question is open (or its answer not yet in).
     bool asking() const { return asking_; }

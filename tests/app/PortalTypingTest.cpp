@@ -31,6 +31,7 @@ public:
 
     bool remembers = true;
     uint userSays = 0;  // 0 yes, 1 no
+    bool userAnswers = true;  // false: the question stays open
     int sessions = 0;
     int questions = 0;
     QVariantMap selected;
@@ -54,6 +55,8 @@ public slots:
         const bool known = selected.value(u"restore_token"_s) == u"remembered"_s;
         if (!known)
             ++questions;
+        if (!known && !userAnswers)
+            return QDBusObjectPath(u"/org/freedesktop/portal/desktop/request/open"_s);
         const uint answer = known ? 0 : userSays;
         QVariantMap results{{u"devices"_s, 1u}};
         if (remembers && selected.value(u"persist_mode"_s).toUInt() == 2)
@@ -148,6 +151,20 @@ TEST_F(PortalTypingTest, aNoTypesNothingLeavesThePasteAndTurnsTheChoiceOff)
     EXPECT_FALSE(start.typing.takePaste());
     start.keyboard.postPaste();
     EXPECT_FALSE(waitUntil([&] { return !portal.keys.isEmpty(); }, 300));
+}
+
+// Unticked while the question is open, the choice asks afresh when ticked again.
+TEST_F(PortalTypingTest, aQuestionLeftOpenDoesNotHoldBackTheNextOne)
+{
+    portal.userAnswers = false;
+    Start start(bus.program());
+    start.typing.choose(true);
+    ASSERT_TRUE(waitUntil([&] { return portal.questions == 1; }));
+    start.typing.choose(false);
+    portal.userAnswers = true;
+    start.typing.choose(true);
+    ASSERT_TRUE(waitUntil([&] { return start.typing.granted(); }));
+    EXPECT_EQ(portal.questions, 2);
 }
 
 }  // namespace
