@@ -117,6 +117,12 @@ QList<CapabilityStatus> assess(const DesktopCapabilities& capabilities, const Bi
             status.means = means(choice.mechanism);
         statuses << status;
     }
+    // While the portal's question waits, XTEST types into Xwayland applications.
+    if (capabilities[Capability::pasteKeystroke].mechanism == Mechanism::remoteDesktopPortal && capabilities.canType()) {
+        CapabilityStatus& typing = statuses[int(Capability::pasteKeystroke)];
+        if (typing.state == State::needsPermission)
+            typing.means = means(Mechanism::xtest);
+    }
     const auto todo = [&statuses](Capability capability, const QString& text, const QString& lines = {}) {
         CapabilityStatus& status = statuses[int(capability)];
         if (status.state != State::working && status.todo.isEmpty()) {
@@ -258,7 +264,9 @@ QString missing(const QList<CapabilityStatus>& statuses)
     QStringList titles;
     for (const CapabilityStatus& status : statuses) {
         // What reaches Xwayland applications is not missing: its row says how far it goes.
-        if (status.state != CapabilityState::working && status.state != CapabilityState::xwaylandOnly)
+        // Nor is what works in part while a permission waits (it names how).
+        const bool partly = status.state == CapabilityState::needsPermission && !status.means.isEmpty();
+        if (status.state != CapabilityState::working && status.state != CapabilityState::xwaylandOnly && !partly)
             titles << title(status.capability);
     }
     return Language::locale().createSeparatedList(titles);

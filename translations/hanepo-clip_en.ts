@@ -192,7 +192,7 @@ Copies are still recorded, and saving is tried again at every change.</translati
     </message>
     <message>
         <source>すべてのアプリにキーを送るには、デスクトップが出す確認（リモート操作の許可）で許可してください。確認は、「許可を求める」を押すか、Wayland のアプリに貼るときに出ます。それまでは Xwayland のアプリにだけ送ります。</source>
-        <translation>To send keys to every application, allow it in the desktop's question (remote interaction). The question comes when you press “Ask for Permission” or when you paste into a Wayland application. Until then keys reach Xwayland applications only.</translation>
+        <translation>To send keys to every application, allow it in the desktop&apos;s question (remote interaction). The question comes when you press “Ask for Permission” or when you paste into a Wayland application. Until then keys reach Xwayland applications only.</translation>
     </message>
     <message>
         <source>このデスクトップでキーを送れるのは、Xwayland のアプリにだけです。「リモートデスクトップのポータルでキーを送る」をオンにすると、デスクトップの確認のあと、ほかのアプリにも送れます。</source>

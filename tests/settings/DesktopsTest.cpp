@@ -184,9 +184,11 @@ TEST_F(Desktops, theSettingsRowsTheNoTrayNoteAndThePasteAlertAgreeWithTheChoice)
             EXPECT_EQ(mark->accessibleName() == u"使える"_s, choice.state == CapabilityState::working);
             EXPECT_EQ(!window.findChild<QLabel*>(u"todo-"_s + name)->text().isEmpty(),
                 choice.state != CapabilityState::working);
-            // The note at start names what does not work at all, nothing that does.
+            // The note at start names what does not work at all, nothing that does (XTEST
+            // types while the portal's question waits).
+            const bool partly = choice.capability == Capability::pasteKeystroke && chosen.canType();
             EXPECT_EQ(SettingsWindow::capabilityNote(statuses).contains(Capabilities::title(choice.capability)),
-                !choice.serves());
+                !choice.serves() && !partly);
         }
 
         // The paste alert of a Wayland desktop is the row's text: it promises Xwayland
