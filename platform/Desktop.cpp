@@ -1,6 +1,8 @@
 #include "platform/Desktop.h"
 
+#include "platform/PortalKeyboard.h"
 #include "platform/QtSelection.h"
+#include "platform/RemoteDesktopPortal.h"
 #include "platform/Session.h"
 #include "platform/wayland/WaylandKeyboard.h"
 #include "platform/wayland/WaylandPasteboard.h"
@@ -52,6 +54,11 @@ Desktop::Desktop()
         primary_ = std::make_unique<QtSelection>(QClipboard::Selection);
         selectedText_ = std::make_unique<X11Pasteboard>(QStringLiteral("PRIMARY"));
         keyboard_ = std::make_unique<X11Keyboard>();
+        // Where the portal can type into every window, it is there for the user to choose.
+        if (capabilities_.facts().remoteDesktopPortal) {
+            remoteDesktop_ = std::make_unique<RemoteDesktopPortal>(QDBusConnection::sessionBus());
+            keyboard_ = std::make_unique<PortalKeyboard>(std::move(keyboard_), *remoteDesktop_);
+        }
         return;
     }
     auto clipboard = std::make_unique<WaylandPasteboard>(session_->clipboard(), session_->connection());
@@ -92,6 +99,7 @@ Desktop::~Desktop()
     if (session_)
         session_->connection().stop();
     keyboard_.reset();
+    remoteDesktop_.reset();
     primary_.reset();
     selectedText_.reset();
     clipboard_.reset();

@@ -13,6 +13,7 @@
 
 class Keyboard;
 class Pasteboard;
+class RemoteDesktopPortal;
 class WaylandSession;
 class Workspace;
 class X11Workspace;
@@ -34,6 +35,9 @@ public:
     // The primary selection as other clients' selected text is read from it; none
     // in a Wayland session whose data-control has no primary selection.
     Pasteboard* selectedText() { return selectedText_.get(); }
+    // The RemoteDesktop portal the keyboard types through once the user allows it;
+    // none where the desktop does not offer it.
+    RemoteDesktopPortal* remoteDesktop() { return remoteDesktop_.get(); }
     // What the parts made here can do, chosen from what their backends found.
     const DesktopCapabilities& capabilities() const { return capabilities_; }
     const SessionFacts& facts() const { return capabilities_.facts(); }
@@ -51,5 +55,6 @@ private:
     std::unique_ptr<Pasteboard> selectedText_;
     std::unique_ptr<Workspace> waylandWorkspace_;
     Workspace* workspace_ = nullptr;
+    std::unique_ptr<RemoteDesktopPortal> remoteDesktop_;
     std::unique_ptr<Keyboard> keyboard_;
 };

@@ -57,6 +57,16 @@ CapabilityChoice pasteKeystroke(const SessionFacts& facts, bool waylandClipboard
         facts.session == Session::Kind::x11 ? State::working : State::xwaylandOnly, Mechanism::xtest);
 }
 
+// Where the user chose the RemoteDesktop portal (GNOME), it types into every
+// window once the desktop has asked the user; XTEST serves Xwayland ones meanwhile.
+CapabilityChoice remoteDesktop(const SessionFacts& facts, const LiveFacts& live, const CapabilityChoice& xtest)
+{
+    if (!facts.remoteDesktopPortal || !live.remoteDesktopChosen)
+        return xtest;
+    return choice(Capability::pasteKeystroke, live.remoteDesktopGranted ? State::working : State::needsPermission,
+        Mechanism::remoteDesktopPortal);
+}
+
 // X11 grabs in an X11 session. In a Wayland one a grab fires only while an Xwayland
 // window has the keyboard, so there it is KDE's service or the portal, or the user
 // binds the keys in the desktop.
@@ -121,7 +131,9 @@ DesktopCapabilities DesktopCapabilities::choose(const SessionFacts& facts, const
     choices[int(Capability::recording)] = recording(facts);
     const bool waylandClipboard = choices[int(Capability::recording)].mechanism == Mechanism::dataControl;
     choices[int(Capability::frontApp)] = frontApp(facts, waylandClipboard);
-    choices[int(Capability::pasteKeystroke)] = pasteKeystroke(facts, waylandClipboard);
+    // The paste key is watched through the X display whichever way the keystroke goes.
+    const CapabilityChoice tapReach = pasteKeystroke(facts, waylandClipboard);
+    choices[int(Capability::pasteKeystroke)] = remoteDesktop(facts, live, tapReach);
     choices[int(Capability::hotKeys)] = hotKeys(facts, live);
     choices[int(Capability::panel)] = panel(facts);
     // What goes through the program's own Wayland connection stops with it.
@@ -133,7 +145,17 @@ DesktopCapabilities DesktopCapabilities::choose(const SessionFacts& facts, const
                 choice.state = State::unavailable;
         }
     }
+    const bool portalTypes = choices[int(Capability::pasteKeystroke)].mechanism == Mechanism::remoteDesktopPortal;
     choices[int(Capability::sequentialPaste)] = sequentialPaste(choices[int(Capability::recording)],
-        choices[int(Capability::pasteKeystroke)], facts.session);
+        portalTypes ? tapReach : choices[int(Capability::pasteKeystroke)], facts.session);
     return chosen;
+}
+
+bool DesktopCapabilities::canType() const
+{
+    // While the portal's question waits, XTEST still types into Xwayland applications.
+    const CapabilityChoice& typing = (*this)[Capability::pasteKeystroke];
+    return typing.serves()
+        || (typing.mechanism == Mechanism::remoteDesktopPortal && facts_.session == Session::Kind::wayland
+            && facts_.xDisplay && facts_.xtest);
 }

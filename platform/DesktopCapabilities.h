@@ -36,6 +36,7 @@ enum class Mechanism {
     kglobalaccel,     // KDE's shortcut service
     shortcutsPortal,  // the GlobalShortcuts portal
     swayControl,      // an Xwayland window placed through sway's control socket
+    remoteDesktopPortal,  // keystrokes typed through the RemoteDesktop portal, once the user allows it
 };
 
 struct CapabilityChoice {
@@ -56,6 +57,9 @@ struct LiveFacts {
     bool hotKeysGranted = false;
     // Another program holds one of the combinations the user chose.
     bool hotKeysTaken = false;
+    // The user chose to type through the RemoteDesktop portal, and the desktop has allowed it.
+    bool remoteDesktopChosen = false;
+    bool remoteDesktopGranted = false;
 
     bool operator==(const LiveFacts&) const = default;
 };
@@ -74,7 +78,7 @@ public:
     const LiveFacts& live() const { return live_; }
     // The paste keystroke can be typed into some application: what the accessibility
     // permission stands for, and what the paster and sequential paste need.
-    bool canType() const { return (*this)[Capability::pasteKeystroke].serves(); }
+    bool canType() const;
     // The clipboard is the Wayland one (data-control) rather than an X11 display's.
     bool waylandClipboard() const { return (*this)[Capability::recording].mechanism == Mechanism::dataControl; }
     // Started outside any desktop: no display of either kind answers.

@@ -17,7 +17,8 @@ namespace {
 // A portal that takes longer than this to answer is taken as absent.
 constexpr int portalTimeoutMs = 2000;
 
-bool portalOffersShortcuts()
+// The desktop portal answers for one of its interfaces (the backend implements it).
+bool portalOffers(const QString& interface)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
@@ -28,7 +29,7 @@ bool portalOffersShortcuts()
         return false;
     QDBusMessage get = QDBusMessage::createMethodCall(portal, QStringLiteral("/org/freedesktop/portal/desktop"),
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get << QStringLiteral("org.freedesktop.portal.GlobalShortcuts") << QStringLiteral("version");
+    get << interface << QStringLiteral("version");
     return bus.call(get, QDBus::Block, portalTimeoutMs).type() == QDBusMessage::ReplyMessage;
 }
 
@@ -102,7 +103,9 @@ SessionFacts SessionFacts::probe(const WaylandConnection* connection)
     case Compositor::mutter:
     case Compositor::hyprland:
     case Compositor::other:
-        facts.shortcutsPortal = portalOffersShortcuts();
+        facts.shortcutsPortal = portalOffers(QStringLiteral("org.freedesktop.portal.GlobalShortcuts"));
+        if (facts.compositor == Compositor::mutter)
+            facts.remoteDesktopPortal = portalOffers(QStringLiteral("org.freedesktop.portal.RemoteDesktop"));
         break;
     default:
         break;

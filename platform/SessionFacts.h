@@ -35,6 +35,8 @@ struct SessionFacts {
     bool kglobalaccel = false;
     // The GlobalShortcuts portal is offered (GNOME 48 and later, Hyprland).
     bool shortcutsPortal = false;
+    // The RemoteDesktop portal is offered (GNOME): it types into every window once the user allows it.
+    bool remoteDesktopPortal = false;
     // sway's control socket is named: it places the program's windows where asked.
     bool swayControl = false;
 

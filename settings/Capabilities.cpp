@@ -102,6 +102,7 @@ QString means(Mechanism mechanism)
     case Mechanism::kglobalaccel: return QStringLiteral("kglobalaccel");
     case Mechanism::shortcutsPortal: return QStringLiteral("GlobalShortcuts");
     case Mechanism::swayControl: return QStringLiteral("Xwayland, sway IPC");
+    case Mechanism::remoteDesktopPortal: return QStringLiteral("RemoteDesktop");
     }
     return {};
 }
@@ -116,6 +117,12 @@ QList<CapabilityStatus> assess(const DesktopCapabilities& capabilities, const Bi
         if (choice.serves() || choice.state == State::taken)
             status.means = means(choice.mechanism);
         statuses << status;
+    }
+    // While the portal's question waits, XTEST types into Xwayland applications.
+    if (capabilities[Capability::pasteKeystroke].mechanism == Mechanism::remoteDesktopPortal && capabilities.canType()) {
+        CapabilityStatus& typing = statuses[int(Capability::pasteKeystroke)];
+        if (typing.state == State::needsPermission)
+            typing.means = means(Mechanism::xtest);
     }
     const auto todo = [&statuses](Capability capability, const QString& text, const QString& lines = {}) {
         CapabilityStatus& status = statuses[int(capability)];
@@ -157,7 +164,17 @@ QList<CapabilityStatus> assess(const DesktopCapabilities& capabilities, const Bi
     todo(Capability::frontApp,
         QCoreApplication::translate("Capabilities", "このデスクトップはウィンドウの一覧を出していません。コピー元のアプリは Xwayland のアプリのときだけわかり、"
                        "「記録しないアプリ」もそれらにだけ効きます。"));
-    if (capabilities[Capability::pasteKeystroke].state == State::xwaylandOnly)
+    if (capabilities[Capability::pasteKeystroke].state == State::needsPermission)
+        todo(Capability::pasteKeystroke,
+            QCoreApplication::translate("Capabilities",
+                "すべてのアプリにキーを送るには、デスクトップが出す確認（リモート操作の許可）で許可してください。"
+                "確認は、「許可を求める」を押すか、Wayland のアプリに貼るときに出ます。それまでは Xwayland のアプリにだけ送ります。"));
+    else if (capabilities[Capability::pasteKeystroke].state == State::xwaylandOnly && facts.remoteDesktopPortal)
+        todo(Capability::pasteKeystroke,
+            QCoreApplication::translate("Capabilities",
+                "このデスクトップでキーを送れるのは、Xwayland のアプリにだけです。"
+                "「リモートデスクトップのポータルでキーを送る」をオンにすると、デスクトップの確認のあと、ほかのアプリにも送れます。"));
+    else if (capabilities[Capability::pasteKeystroke].state == State::xwaylandOnly)
         todo(Capability::pasteKeystroke,
             QCoreApplication::translate("Capabilities",
                 "このデスクトップでキーを送れるのは、Xwayland のアプリにだけです。ほかのアプリには、"
@@ -254,7 +271,9 @@ QString missing(const QList<CapabilityStatus>& statuses)
     QStringList titles;
     for (const CapabilityStatus& status : statuses) {
         // What reaches Xwayland applications is not missing: its row says how far it goes.
-        if (status.state != CapabilityState::working && status.state != CapabilityState::xwaylandOnly)
+        // Nor is what works in part while a permission waits (it names how).
+        const bool partly = status.state == CapabilityState::needsPermission && !status.means.isEmpty();
+        if (status.state != CapabilityState::working && status.state != CapabilityState::xwaylandOnly && !partly)
             titles << title(status.capability);
     }
     return Language::locale().createSeparatedList(titles);

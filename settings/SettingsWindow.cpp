@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QComboBox>
 #include <QCursor>
 #include <QHBoxLayout>
@@ -463,7 +464,25 @@ void SettingsWindow::makeCapabilityRows(const std::function<void(QWidget*, Qt::A
         // Not aligned: an aligned item is measured at the column's width but laid out at its own.
         append(notes, {});
         capabilityRows.insert(row.capability, views);
+        if (row.capability == Capability::pasteKeystroke)
+            makeRemoteDesktopRow(append);
     }
+}
+
+void SettingsWindow::makeRemoteDesktopRow(const std::function<void(QWidget*, Qt::Alignment)>& append)
+{
+    remoteDesktop = new QCheckBox(this);
+    remoteDesktop->setObjectName(QStringLiteral("remoteDesktop"));
+    remoteDesktop->setAccessibleName(tr("リモートデスクトップのポータルでキーを送る"));
+    remoteDesktop->setToolTip(tr("Wayland のアプリにもキーを送れるようにします。オンにすると、デスクトップが"
+                                 "「リモート操作を許可」するかを確認します。"));
+    // Toggled rather than clicked: a screen reader's toggle action sets the state without a click.
+    connect(remoteDesktop, &QCheckBox::toggled, this, [this](bool checked) {
+        if (onRemoteDesktopChosen)
+            onRemoteDesktopChosen(checked);
+    });
+    remoteDesktopRow = rowView(QStringLiteral("keyboard"), tr("リモートデスクトップのポータルでキーを送る"), {remoteDesktop});
+    append(remoteDesktopRow, {});
 }
 
 void SettingsWindow::updateCapabilities()
@@ -538,6 +557,11 @@ void SettingsWindow::refresh()
     limit->setCurrentIndex(choiceRow(limitChoices(), Prefs::maxCount(), 1));
     recent->setCurrentIndex(choiceRow(recentChoices(), Prefs::recentCount(), 2));
     primary->setChecked(Prefs::recordPrimary());
+    {
+        const QSignalBlocker quiet(remoteDesktop);
+        remoteDesktop->setChecked(Prefs::remoteDesktopTyping());
+    }
+    remoteDesktopRow->setVisible(bool(onRemoteDesktopChosen));
     login->setChecked(LoginItem::enabled());
     updateMarks();
     updateCapabilities();

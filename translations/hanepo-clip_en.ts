@@ -194,6 +194,14 @@ Copies are still recorded, and saving is tried again at every change.</translati
         <source>KWin はウィンドウの一覧を、デスクトップエントリが絶対パスで名指し、X-KDE-Wayland-Interfaces で求めるプログラムにだけ渡します。インストールしたものを起動してください。それまでは、コピー元のアプリは Xwayland のアプリのときだけわかり、「記録しないアプリ」もそれらにだけ効きます。</source>
         <translation>KWin gives its window list only to a program that a desktop entry names by its absolute path and that asks for it in X-KDE-Wayland-Interfaces. Start the installed program. Until then, the application a copy comes from is known only for Xwayland applications, and “Apps Not Recorded” applies to those alone.</translation>
     </message>
+    <message>
+        <source>すべてのアプリにキーを送るには、デスクトップが出す確認（リモート操作の許可）で許可してください。確認は、「許可を求める」を押すか、Wayland のアプリに貼るときに出ます。それまでは Xwayland のアプリにだけ送ります。</source>
+        <translation>To send keys to every application, allow it in the desktop&apos;s question (remote interaction). The question comes when you press “Ask for Permission” or when you paste into a Wayland application. Until then keys reach Xwayland applications only.</translation>
+    </message>
+    <message>
+        <source>このデスクトップでキーを送れるのは、Xwayland のアプリにだけです。「リモートデスクトップのポータルでキーを送る」をオンにすると、デスクトップの確認のあと、ほかのアプリにも送れます。</source>
+        <translation>On this desktop, keys reach Xwayland applications only. Turn on “Send keys through the remote desktop portal” to reach other applications too, after the desktop asks you.</translation>
+    </message>
 </context>
 <context>
     <name>CardFace</name>
@@ -777,6 +785,14 @@ Copies are still recorded, and saving is tried again at every change.</translati
             <numerusform>Text selected with the mouse (%n character or more) is recorded like a copy. Search the panel for %1 to list only these</numerusform>
             <numerusform>Text selected with the mouse (%n characters or more) is recorded like a copy. Search the panel for %1 to list only these</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>リモートデスクトップのポータルでキーを送る</source>
+        <translation>Send keys through the remote desktop portal</translation>
+    </message>
+    <message>
+        <source>Wayland のアプリにもキーを送れるようにします。オンにすると、デスクトップが「リモート操作を許可」するかを確認します。</source>
+        <translation>Lets keys reach Wayland applications too. When you turn it on, the desktop asks whether to allow remote interaction.</translation>
     </message>
 </context>
 <context>

@@ -7,7 +7,10 @@
 #include "settings/StatusReport.h"
 #include "settings/SymbolLabel.h"
 
+#include <QCheckBox>
 #include <QLabel>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +43,8 @@ std::vector<Desktop> desktops()
     kwinElsewhere.globals.removeAll("org_kde_plasma_window_management");
     SessionFacts gnome48 = waylandFacts(Compositor::mutter, {"gtk_shell1"});
     gnome48.shortcutsPortal = true;
+    SessionFacts gnomePortal = waylandFacts(Compositor::mutter, {"gtk_shell1"});
+    gnomePortal.remoteDesktopPortal = true;
     return {
         {"X11", x11, {}},
         {"sway", sway, {}},
@@ -48,6 +53,9 @@ std::vector<Desktop> desktops()
         {"KWin, Ctrl+Alt+V held by another component", kwin, {.hotKeysTaken = true}, true},
         {"KWin, the program run from elsewhere", kwinElsewhere, {}},
         {"GNOME 43", waylandFacts(Compositor::mutter, {"gtk_shell1"}), {}},
+        {"GNOME 43, typing through the portal not chosen", gnomePortal, {}},
+        {"GNOME 43, the portal chosen, its question to come", gnomePortal, {.remoteDesktopChosen = true}},
+        {"GNOME 43, the portal allowed", gnomePortal, {.remoteDesktopChosen = true, .remoteDesktopGranted = true}},
         {"GNOME 48 before the user agreed", gnome48, {}},
         {"GNOME 48 after", gnome48, {.hotKeysGranted = true}},
         {"COSMIC", waylandFacts(Compositor::cosmic, {}), {}},
@@ -115,6 +123,17 @@ TEST_F(Desktops, whatActsIsWhatEveryReportTells)
         {"GNOME 43", u"Xwayland | Xwayland | XTEST | - | Xwayland | Xwayland"_s,
             "accessibility=true\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\n"
             "paste-keystroke=xwayland-only\nhot-keys=unavailable\nsequential-paste=xwayland-only\npanel=working\n"},
+        // The portal types into every window once allowed, XTEST into Xwayland ones until then;
+        // the paste key is still watched through Xwayland.
+        {"GNOME 43, typing through the portal not chosen", u"Xwayland | Xwayland | XTEST | - | Xwayland | Xwayland"_s,
+            "accessibility=true\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\n"
+            "paste-keystroke=xwayland-only\nhot-keys=unavailable\nsequential-paste=xwayland-only\npanel=working\n"},
+        {"GNOME 43, the portal chosen, its question to come", u"Xwayland | Xwayland | RemoteDesktop | - | Xwayland | Xwayland"_s,
+            "accessibility=true\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\n"
+            "paste-keystroke=needs-permission\nhot-keys=unavailable\nsequential-paste=xwayland-only\npanel=working\n"},
+        {"GNOME 43, the portal allowed", u"Xwayland | Xwayland | RemoteDesktop | - | Xwayland | Xwayland"_s,
+            "accessibility=true\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\n"
+            "paste-keystroke=working\nhot-keys=unavailable\nsequential-paste=xwayland-only\npanel=working\n"},
         {"GNOME 48 before the user agreed", u"Xwayland | Xwayland | XTEST | GlobalShortcuts | Xwayland | Xwayland"_s,
             "accessibility=true\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\n"
             "paste-keystroke=xwayland-only\nhot-keys=needs-permission\nsequential-paste=xwayland-only\npanel=working\n"},
@@ -153,7 +172,18 @@ TEST_F(Desktops, theSettingsRowsTheNoTrayNoteAndThePasteAlertAgreeWithTheChoice)
         const QList<CapabilityStatus> statuses = Capabilities::assess(chosen, held);
         SettingsWindow window(workspace);
         window.capabilities = [&] { return statuses; };
+        // The application offers the portal's choice where the desktop has the portal.
+        std::optional<bool> portalChosen;
+        if (desktop.facts.remoteDesktopPortal)
+            window.onRemoteDesktopChosen = [&](bool chosen) { portalChosen = chosen; };
         window.refresh();
+        auto* choice = window.findChild<QCheckBox*>(u"remoteDesktop"_s);
+        ASSERT_TRUE(choice);
+        EXPECT_EQ(choice->isVisibleTo(&window), desktop.facts.remoteDesktopPortal);
+        if (desktop.facts.remoteDesktopPortal) {
+            choice->click();
+            EXPECT_EQ(portalChosen, std::optional(true));
+        }
         for (const CapabilityChoice& choice : chosen.all()) {
             const QString name = QString::fromLatin1(Capabilities::key(choice.capability));
             SCOPED_TRACE(name.toStdString());
@@ -163,16 +193,19 @@ TEST_F(Desktops, theSettingsRowsTheNoTrayNoteAndThePasteAlertAgreeWithTheChoice)
             EXPECT_EQ(mark->accessibleName() == u"使える"_s, choice.state == CapabilityState::working);
             EXPECT_EQ(!window.findChild<QLabel*>(u"todo-"_s + name)->text().isEmpty(),
                 choice.state != CapabilityState::working);
-            // The note at start names what does not work at all, nothing that does.
+            // The note at start names what does not work at all, nothing that does (XTEST
+            // types while the portal's question waits).
+            const bool partly = choice.capability == Capability::pasteKeystroke && chosen.canType();
             EXPECT_EQ(SettingsWindow::capabilityNote(statuses).contains(Capabilities::title(choice.capability)),
-                !choice.serves());
+                !choice.serves() && !partly);
         }
 
         // The paste alert of a Wayland desktop is the row's text: it promises Xwayland
-        // applications only where the keystroke really goes to them.
+        // applications only where the keystroke really goes to them (through XTEST
+        // also while the portal's question waits).
         const QString pasteTodo = statuses.at(int(Capability::pasteKeystroke)).todo;
         EXPECT_EQ(pasteTodo.contains(u"Xwayland"_s),
-            chosen[Capability::pasteKeystroke].state == CapabilityState::xwaylandOnly)
+            chosen.canType() && chosen[Capability::pasteKeystroke].state != CapabilityState::working)
             << pasteTodo.toStdString();
 
         // The note shown without a tray names the key only where pressing it opens the panel.

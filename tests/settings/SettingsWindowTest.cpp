@@ -87,7 +87,8 @@ TEST_F(SettingsTest, sectionsComeInOrder)
     QStringList titles;
     QLayout* column = contentColumn();
     for (int i = 0; i < column->count(); ++i) {
-        if (QWidget* view = column->itemAt(i)->widget(); view && !title(view).isEmpty())
+        // Rows the application does not offer in this session are left hidden.
+        if (QWidget* view = column->itemAt(i)->widget(); view && !view->isHidden() && !title(view).isEmpty())
             titles.append(title(view));
     }
     EXPECT_EQ(titles, (QStringList{u"キー"_s, u"開く"_s, u"順番に貼る"_s, u"残す"_s, u"期間"_s, u"件数"_s,
