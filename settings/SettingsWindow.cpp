@@ -230,7 +230,8 @@ void SettingsWindow::makeContent()
     // The search word in the text is the store's, the same in every language.
     primary->setToolTip(tr("マウスで選んだ文字（%n文字以上）もコピーと同じように記録します。パネルで %1 と検索すると、それだけが出ます",
         nullptr, int(Prefs::primaryMinLength())).arg(Store::selectedTerm));
-    connect(primary, &QCheckBox::clicked, this, [](bool checked) { Prefs::setRecordPrimary(checked); });
+    // Toggled rather than clicked, as every check box here: a screen reader's toggle action sets the state without a click.
+    connect(primary, &QCheckBox::toggled, this, [](bool checked) { Prefs::setRecordPrimary(checked); });
     append(rowView(QStringLiteral("character.cursor.ibeam"), tr("選択した文字も記録"), {primary}), {});
     auto* clear = new QPushButton(tr("履歴を全部消す"), this);
     clear->setObjectName(QStringLiteral("clear"));
@@ -291,7 +292,7 @@ void SettingsWindow::makeContent()
     login = new QCheckBox(this);
     login->setObjectName(QStringLiteral("login"));
     login->setAccessibleName(tr("ログイン時に起動"));
-    connect(login, &QCheckBox::clicked, this, &SettingsWindow::loginChanged);
+    connect(login, &QCheckBox::toggled, this, &SettingsWindow::loginChanged);
     append(rowView(QStringLiteral("power"), tr("ログイン時に起動"), {login}), {});
     scroller->setWidget(content);
 
@@ -476,7 +477,6 @@ void SettingsWindow::makeRemoteDesktopRow(const std::function<void(QWidget*, Qt:
     remoteDesktop->setAccessibleName(tr("リモートデスクトップのポータルでキーを送る"));
     remoteDesktop->setToolTip(tr("Wayland のアプリにもキーを送れるようにします。オンにすると、デスクトップが"
                                  "「リモート操作を許可」するかを確認します。"));
-    // Toggled rather than clicked: a screen reader's toggle action sets the state without a click.
     connect(remoteDesktop, &QCheckBox::toggled, this, [this](bool checked) {
         if (onRemoteDesktopChosen)
             onRemoteDesktopChosen(checked);
@@ -556,13 +556,16 @@ void SettingsWindow::refresh()
     keep->setCurrentIndex(choiceRow(keepChoices(), Prefs::keepDays(), 2));
     limit->setCurrentIndex(choiceRow(limitChoices(), Prefs::maxCount(), 1));
     recent->setCurrentIndex(choiceRow(recentChoices(), Prefs::recentCount(), 2));
-    primary->setChecked(Prefs::recordPrimary());
     {
-        const QSignalBlocker quiet(remoteDesktop);
+        // What is stored is shown, not stored again.
+        const QSignalBlocker quietPrimary(primary);
+        const QSignalBlocker quietRemoteDesktop(remoteDesktop);
+        const QSignalBlocker quietLogin(login);
+        primary->setChecked(Prefs::recordPrimary());
         remoteDesktop->setChecked(Prefs::remoteDesktopTyping());
+        login->setChecked(LoginItem::enabled());
     }
     remoteDesktopRow->setVisible(bool(onRemoteDesktopChosen));
-    login->setChecked(LoginItem::enabled());
     updateMarks();
     updateCapabilities();
     reloadTable();

@@ -73,7 +73,7 @@ def main():
             return
         panel(cards)
         chips()
-        settings()
+        settings(home + "/config")
     finally:
         program.terminate()
         program.wait(30)
@@ -143,7 +143,7 @@ def chips():
     check(wait_until(switched), "pressing the pinboard's chip checks it")
 
 
-def settings():
+def settings(config):
     subprocess.run(["xdotool", "key", "ctrl+comma"], check=True)
     window = wait_until(lambda: next((w for w in application() if w is not None and w.name == "設定"
                                       and "showing" in states(w)), None))
@@ -161,6 +161,22 @@ def settings():
                   if node.getRoleName() in ("push button", "combo box", "check box", "list")
                   and "showing" in states(node) and not node.name]
     check(not unlabelled, "every control shown has a name: %s" % unlabelled)
+
+    # A reader toggles a check box without clicking it: what it sets is kept all the same.
+    def stored(path, line):
+        try:
+            with open(path, encoding="utf-8") as file:
+                return line in file.read().splitlines()
+        except OSError:
+            return False
+    for name, path, line in (("選択した文字も記録", config + "/com.hanepo.clip.conf", "recordPrimary=true"),
+                             ("ログイン時に起動", config + "/autostart/com.hanepo.clip.desktop", "[Desktop Entry]")):
+        box = first(window, "check box", name)
+        check(box is not None and "Toggle" in actions(box), "the check box %s can be toggled" % name)
+        if box is None or "Toggle" not in actions(box):
+            continue
+        box.queryAction().doAction(actions(box).index("Toggle"))
+        check(wait_until(lambda: stored(path, line)), "toggling %s by its action is kept (%s)" % (name, line))
 
 
 main()
