@@ -188,7 +188,7 @@ void SingleInstance::answer()
 
 // Plain POSIX calls, no event loop: the asking process is done as soon as the
 // answer is in, and never waits longer than the timeout in all.
-bool SingleInstance::request(Request what, int timeoutMs) const
+bool SingleInstance::request(Request what, int timeoutMs, Instance instance) const
 {
     if (!fitsSocketAddress(socketPath_))
         return false;
@@ -215,8 +215,10 @@ bool SingleInstance::request(Request what, int timeoutMs) const
     };
     const auto answered = [&] {
         while (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-            // A busy instance's queue of new connections is full: ask again shortly.
-            if ((errno != EAGAIN && errno != EINTR) || std::chrono::steady_clock::now() >= deadline)
+            // A busy instance's queue of new connections is full, or one that is
+            // starting does not listen yet: ask again shortly.
+            const bool starting = instance == Instance::holdsTheHistory && (errno == ENOENT || errno == ECONNREFUSED);
+            if ((errno != EAGAIN && errno != EINTR && !starting) || std::chrono::steady_clock::now() >= deadline)
                 return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }

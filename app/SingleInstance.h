@@ -30,10 +30,16 @@ public:
     const std::optional<QString>& unreachable() const { return unreachable_; }
 
     enum class Request { toggle, sequential };
+    // Whether the instance is known to run: one that claimed the history a moment
+    // ago may not listen yet, and is waited for rather than given up on.
+    enum class Instance { mayBeGone, holdsTheHistory };
+    // How long a later start waits for the instance that holds the history: it
+    // may be opening a large history on a busy machine.
+    static constexpr int startingTimeoutMs = 10000;
     // Asks the running instance to toggle its panel or its sequential paste;
     // answers whether it did. Waits timeoutMs at most in all and needs neither an
     // event loop nor an application object: any thread, before the toolkit starts.
-    bool request(Request what, int timeoutMs = 3000) const;
+    bool request(Request what, int timeoutMs = 3000, Instance instance = Instance::mayBeGone) const;
     bool requestToggle(int timeoutMs = 3000) const { return request(Request::toggle, timeoutMs); }
 
     std::function<void()> onToggle;

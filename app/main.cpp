@@ -96,7 +96,9 @@ int start(int argc, char* argv[], bool sequential)
     const SingleInstance::Claim claim = instance.claim();
     if (claim == SingleInstance::Claim::running) {
         // Another process records this history: ask it to open its panel instead.
-        if (instance.request(sequential ? SingleInstance::Request::sequential : SingleInstance::Request::toggle))
+        // It may have started a moment ago and still be opening the history.
+        if (instance.request(sequential ? SingleInstance::Request::sequential : SingleInstance::Request::toggle,
+                SingleInstance::startingTimeoutMs, SingleInstance::Instance::holdsTheHistory))
             return 0;
         std::fprintf(stderr, "hanepo-clip: already running, but it did not answer\n");
         return 1;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -26,7 +27,9 @@ bool isOwnEntry(const QString& name)
     static const QStringList names = {QStringLiteral("clips.json"), QStringLiteral("images"), QStringLiteral("rich"),
         QStringLiteral(".lock"), QStringLiteral(".socket"), QStringLiteral("debug.log"),
         QLatin1StringView(HistoryFolder::cacheTagName)};
+    // A file of ours being replaced stands beside it under a temporary name for a moment.
     return names.contains(name) || PayloadName::isStaleDocumentSave(name)
+        || std::any_of(names.begin(), names.end(), [&](const QString& own) { return PrivateFile::isTemporaryOf(name, own); })
         || (name.startsWith(QLatin1StringView("clips.corrupt-")) && name.endsWith(QLatin1StringView(".json")));
 }
 

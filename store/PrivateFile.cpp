@@ -60,6 +60,12 @@ bool writeAt(Replacement& replacement, int folder, const QByteArray& name, const
     return ok;
 }
 
+// A replacement is written beside its destination as ".NAME.RANDOM", RANDOM in base 36.
+QByteArray temporaryPrefix(const QByteArray& name)
+{
+    return "." + name + ".";
+}
+
 }  // namespace
 
 Folder::Folder(const QString& path)
@@ -139,7 +145,7 @@ void Replacement::createTemporary()
     // Created 0600 and exclusively under a name nobody can have chosen, so it is
     // never readable by others nor anything that stood there before.
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        temporary_ = "." + name_ + "." + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+        temporary_ = temporaryPrefix(name_) + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
         fd_ = ::openat(folder_, temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ < 0 && errno != EEXIST)
             break;
@@ -197,6 +203,16 @@ bool write(const QByteArray& bytes, const Folder& folder, const QString& name)
 {
     Replacement replacement(folder, name);
     return writeAt(replacement, folder.fd(), nameOf(name), bytes);
+}
+
+bool isTemporaryOf(const QString& entry, const QString& name)
+{
+    const QByteArray bytes = QFile::encodeName(entry);
+    const QByteArray prefix = temporaryPrefix(QFile::encodeName(name));
+    if (!bytes.startsWith(prefix) || bytes.size() == prefix.size())
+        return false;
+    const QByteArray random = bytes.mid(prefix.size());
+    return std::all_of(random.begin(), random.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
 }
 
 Read readRegular(const QString& path, qint64 limit, Beyond beyond)

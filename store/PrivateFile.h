@@ -58,6 +58,9 @@ bool removeRegular(const Folder& folder, const QString& name);
 // leaves either the old or the new whole file. Answers whether all of it worked.
 bool write(const QByteArray& bytes, const QString& path);
 bool write(const QByteArray& bytes, const Folder& folder, const QString& name);
+// Whether a folder entry is the temporary file of such a write of `name`, in
+// progress or cut short.
+bool isTemporaryOf(const QString& entry, const QString& name);
 
 // The same for a file written piece by piece, so that a large file never has to
 // be in memory whole. Dropped without commit(), the temporary file goes and the

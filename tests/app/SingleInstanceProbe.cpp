@@ -16,5 +16,8 @@ int main(int argc, char* argv[])
     case SingleInstance::Claim::running: break;
     }
     const bool sequential = app.arguments().value(2) == QLatin1String("--sequential");
-    return instance.request(sequential ? SingleInstance::Request::sequential : SingleInstance::Request::toggle) ? 0 : 2;
+    return instance.request(sequential ? SingleInstance::Request::sequential : SingleInstance::Request::toggle,
+               SingleInstance::startingTimeoutMs, SingleInstance::Instance::holdsTheHistory)
+        ? 0
+        : 2;
 }

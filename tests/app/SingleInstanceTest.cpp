@@ -11,8 +11,14 @@
 #include <QLocalSocket>
 #include <QProcess>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +56,36 @@ TEST(SingleInstance, SecondStartTogglesTheRunningOne)
         EXPECT_EQ(runProbe(other.file("history")), 3);  // another history is another instance
     }
     EXPECT_EQ(runProbe(root), 3);  // the first one is gone
+}
+
+// A start in the moment the first instance holds the history but does not listen
+// yet (a hot key pressed just after login) waits for it, rather than giving up.
+TEST(SingleInstance, ASecondStartWaitsForAnInstanceStillStarting)
+{
+    TempFolder folder;
+    const QString root = folder.file("history");
+    ASSERT_TRUE(QDir().mkpath(root));
+    QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const int starting = ::open(QFile::encodeName(root + "/.lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(::flock(starting, LOCK_EX), 0);
+
+    std::atomic<bool> asking = false;
+    std::atomic<int> answered = -1;
+    std::thread second([&] {
+        asking = true;
+        answered = SingleInstance(root).request(SingleInstance::Request::toggle, SingleInstance::startingTimeoutMs,
+            SingleInstance::Instance::holdsTheHistory);
+    });
+    ASSERT_TRUE(waitUntil([&] { return asking.load(); }));
+    ::close(starting);
+    int toggles = 0;
+    SingleInstance first(root);
+    first.onToggle = [&] { ++toggles; };
+    EXPECT_EQ(first.claim(), SingleInstance::Claim::claimed);
+    EXPECT_TRUE(waitUntil([&] { return answered != -1; }, 30000));
+    second.join();
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(toggles, 1);
 }
 
 TEST(SingleInstance, AFolderThatCannotBeLockedIsToldAsItIs)

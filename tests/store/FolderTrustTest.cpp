@@ -145,10 +145,12 @@ TEST_F(StoreTest, FoldersThatAreNotAHistoryOfTheUsersOwnAreLeftUntouched)
         EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files).size(), QFileInfo::exists(elsewhere) ? 1 : 0);
     }
 
-    // An empty folder, or one with only what the program keeps there, is adopted.
+    // An empty folder, or one with only what the program keeps there (its backup
+    // tag in the moment another start replaces it too), is adopted.
     QDir(root()).removeRecursively();
     QDir().mkpath(root() + "/images");
     writeFile(root() + "/debug.log", "");
+    writeFile(root() + "/.CACHEDIR.TAG.2x9kq0", "");
     EXPECT_FALSE(reopen().unsavedReason());
 }
 
