@@ -6,12 +6,12 @@ using State = CapabilityState;
 
 CapabilityChoice choice(Capability capability, State state, Mechanism mechanism)
 {
-    return {capability, state, mechanism};
+    return {capability, state, mechanism, Obstacle::none};
 }
 
 CapabilityChoice none(Capability capability)
 {
-    return {capability, State::unavailable, Mechanism::none};
+    return {capability, State::unavailable, Mechanism::none, Obstacle::none};
 }
 
 // The clipboard: the X11 one, data-control, or Xwayland's, which GNOME hands
@@ -39,14 +39,21 @@ CapabilityChoice frontApp(const SessionFacts& facts, bool waylandClipboard)
     return facts.xDisplay ? choice(Capability::frontApp, State::xwaylandOnly, Mechanism::xwayland) : none(Capability::frontApp);
 }
 
-// The paste keystroke goes with the clipboard: a virtual keyboard beside the Wayland
-// one, XTEST beside an X11 one, which under Wayland reaches Xwayland windows only.
+// The paste keystroke goes with the clipboard: a virtual keyboard (KWin's fake input
+// on KWin) beside the Wayland one, XTEST beside an X11 one, which under Wayland
+// reaches Xwayland windows only.
 CapabilityChoice pasteKeystroke(const SessionFacts& facts, bool waylandClipboard)
 {
     if (waylandClipboard) {
-        return facts.offers("zwp_virtual_keyboard_manager_v1")
-            ? choice(Capability::pasteKeystroke, State::working, Mechanism::virtualKeyboard)
-            : none(Capability::pasteKeystroke);
+        const bool kwin = facts.compositor == Compositor::kwin;
+        if (kwin && facts.offers("org_kde_kwin_fake_input"))
+            return choice(Capability::pasteKeystroke, State::working, Mechanism::kwinFakeInput);
+        if (facts.offers("zwp_virtual_keyboard_manager_v1"))
+            return choice(Capability::pasteKeystroke, State::working, Mechanism::virtualKeyboard);
+        CapabilityChoice refused = none(Capability::pasteKeystroke);
+        if (kwin)
+            refused.obstacle = Obstacle::desktopEntry;
+        return refused;
     }
     if (!facts.xDisplay || !facts.xtest)
         return none(Capability::pasteKeystroke);
@@ -124,7 +131,7 @@ DesktopCapabilities DesktopCapabilities::choose(const SessionFacts& facts, const
     if (live.waylandLost) {
         for (CapabilityChoice& choice : choices) {
             if (choice.mechanism == Mechanism::dataControl || choice.mechanism == Mechanism::foreignToplevel
-                || choice.mechanism == Mechanism::virtualKeyboard)
+                || choice.mechanism == Mechanism::virtualKeyboard || choice.mechanism == Mechanism::kwinFakeInput)
                 choice.state = State::unavailable;
         }
     }

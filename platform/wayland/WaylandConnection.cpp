@@ -3,6 +3,7 @@
 #include "platform/wayland/WaylandLog.h"
 
 #include "ext-data-control-v1-client-protocol.h"
+#include "fake-input-client-protocol.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
@@ -79,6 +80,7 @@ void WaylandConnection::disconnect()
         if (*global)
             wl_proxy_destroy(std::exchange(*global, nullptr));
     }
+    fakeInputName_ = 0;
     if (seat_)
         wl_seat_destroy(std::exchange(seat_, nullptr));
     if (registry_)
@@ -200,6 +202,13 @@ void WaylandConnection::global(void* data, wl_registry* registry, uint32_t name,
         self->toplevelManager_ = bind(registry, name, &zwlr_foreign_toplevel_manager_v1_interface, version, 3);
     else if (is(zwp_virtual_keyboard_manager_v1_interface))
         self->virtualKeyboardManager_ = bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, version, 1);
+    else if (is(org_kde_kwin_fake_input_interface) && version >= 4)
+        self->fakeInputName_ = name;
+}
+
+wl_proxy* WaylandConnection::bindFakeInput()
+{
+    return fakeInputName_ && registry_ ? bind(registry_, fakeInputName_, &org_kde_kwin_fake_input_interface, 4, 4) : nullptr;
 }
 
 QList<QByteArray> WaylandConnection::globals() const

@@ -71,6 +71,11 @@ public:
     wl_proxy* extDataControl() const { return extDataControl_; }
     wl_proxy* toplevelManager() const { return toplevelManager_; }
     wl_proxy* virtualKeyboardManager() const { return virtualKeyboardManager_; }
+    // KWin's fake input (version 4, which types keys), bound anew by each call and
+    // owned by the caller; null when not offered. Not bound at connection: each
+    // binding adds a keyboard to the seat, which a short-lived connection (the
+    // session's probe) must leave alone. Call it in attach().
+    wl_proxy* bindFakeInput();
     // The name of every global interface the compositor advertises, used here or not.
     QList<QByteArray> globals() const;
 
@@ -131,6 +136,7 @@ private:
     wl_proxy* extDataControl_ = nullptr;
     wl_proxy* toplevelManager_ = nullptr;
     wl_proxy* virtualKeyboardManager_ = nullptr;
+    uint32_t fakeInputName_ = 0;
 
     int wakeFd_ = -1;
     std::atomic<bool> stopping_ = false;

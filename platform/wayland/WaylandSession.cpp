@@ -5,6 +5,7 @@ WaylandSession::WaylandSession(const QByteArray& socket)
     , clipboard_(connection_)
     , toplevels_(connection_)
     , keyboard_(connection_)
+    , fakeInput_(connection_)
 {
     // The current selection and the open windows, known before anyone asks.
     if (connection_.connected())

@@ -1,9 +1,11 @@
 // Everything this program speaks to a Wayland compositor over its own
-// connection: the clipboard, the list of windows and a keyboard. Make the parts
+// connection: the clipboard, the list of windows and a keyboard (a virtual one,
+// or KWin's fake input). Make the parts
 // that listen (pasteboard, keyboard), then start(): events flow from then on.
 #pragma once
 
 #include "platform/wayland/DataControl.h"
+#include "platform/wayland/KWinFakeInput.h"
 #include "platform/wayland/Toplevels.h"
 #include "platform/wayland/VirtualKeyboard.h"
 #include "platform/wayland/WaylandConnection.h"
@@ -23,6 +25,7 @@ public:
     DataControl& clipboard() { return clipboard_; }
     Toplevels& toplevels() { return toplevels_; }
     VirtualKeyboard& keyboard() { return keyboard_; }
+    KWinFakeInput& fakeInput() { return fakeInput_; }
 
 private:
     // Declared first: it outlives the parts, which destroy their objects on it.
@@ -30,4 +33,5 @@ private:
     DataControl clipboard_;
     Toplevels toplevels_;
     VirtualKeyboard keyboard_;
+    KWinFakeInput fakeInput_;
 };
