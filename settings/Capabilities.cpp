@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 
 namespace Capabilities {
@@ -98,6 +99,7 @@ QString means(Mechanism mechanism)
     case Mechanism::foreignToplevel: return QStringLiteral("foreign-toplevel");
     case Mechanism::xtest: return QStringLiteral("XTEST");
     case Mechanism::virtualKeyboard: return QStringLiteral("virtual-keyboard");
+    case Mechanism::kwinFakeInput: return QStringLiteral("fake-input");
     case Mechanism::kglobalaccel: return QStringLiteral("kglobalaccel");
     case Mechanism::shortcutsPortal: return QStringLiteral("GlobalShortcuts");
     case Mechanism::swayControl: return QStringLiteral("Xwayland, sway IPC");
@@ -111,7 +113,7 @@ QList<CapabilityStatus> assess(const DesktopCapabilities& capabilities, const Bi
     const QString pressCtrlV = QCoreApplication::translate("Capabilities", "クリップはクリップボードに置かれるので、Ctrl+V で貼ってください。");
     QList<CapabilityStatus> statuses;
     for (const CapabilityChoice& choice : capabilities.all()) {
-        CapabilityStatus status{choice.capability, choice.state, {}, {}, {}};
+        CapabilityStatus status{choice.capability, choice.state, {}, {}, {}, choice.obstacle};
         if (choice.serves() || choice.state == State::taken)
             status.means = means(choice.mechanism);
         statuses << status;
@@ -133,7 +135,8 @@ QList<CapabilityStatus> assess(const DesktopCapabilities& capabilities, const Bi
     if (capabilities.live().waylandLost) {
         for (const CapabilityChoice& choice : capabilities.all()) {
             if (!choice.serves() && (choice.mechanism == Mechanism::dataControl
-                    || choice.mechanism == Mechanism::foreignToplevel || choice.mechanism == Mechanism::virtualKeyboard))
+                    || choice.mechanism == Mechanism::foreignToplevel || choice.mechanism == Mechanism::virtualKeyboard
+                    || choice.mechanism == Mechanism::kwinFakeInput))
                 todo(choice.capability,
                     QCoreApplication::translate("Capabilities", "デスクトップ（コンポジタ）がこのプログラムとの接続を切りました。つなぎ直しを続けています。"
                                    "とても多くの種類を並べたコピーがクリップボードにあると、つなぎ直せません。"
@@ -150,7 +153,13 @@ QList<CapabilityStatus> assess(const DesktopCapabilities& capabilities, const Bi
     todo(Capability::frontApp,
         QCoreApplication::translate("Capabilities", "このデスクトップはウィンドウの一覧を出していません。コピー元のアプリは Xwayland のアプリのときだけわかり、"
                        "「記録しないアプリ」もそれらにだけ効きます。"));
-    if (capabilities[Capability::pasteKeystroke].state == State::xwaylandOnly)
+    if (capabilities[Capability::pasteKeystroke].obstacle == Obstacle::desktopEntry)
+        todo(Capability::pasteKeystroke,
+            QCoreApplication::translate("Capabilities",
+                "KDE はキーを送る手段（fake input）を、デスクトップエントリーに場所が書かれたプログラムにだけ渡します。"
+                "パッケージか cmake --install で入れたものを起動するか、下の「このプログラムを KDE に登録」で"
+                "このプログラムのエントリーを書いて、起動し直してください。それまでは、%1").arg(pressCtrlV));
+    else if (capabilities[Capability::pasteKeystroke].state == State::xwaylandOnly)
         todo(Capability::pasteKeystroke,
             QCoreApplication::translate("Capabilities",
                 "このデスクトップでキーを送れるのは、Xwayland のアプリにだけです。ほかのアプリには、"
@@ -224,9 +233,18 @@ QByteArray word(CapabilityState state)
 QByteArray report(const QList<CapabilityStatus>& statuses)
 {
     QByteArray text;
-    for (const CapabilityStatus& status : statuses)
+    for (const CapabilityStatus& status : statuses) {
         text += key(status.capability) + '=' + word(status.state) + '\n';
+        if (status.obstacle == Obstacle::desktopEntry)
+            text += key(status.capability) + ".needs=desktop-entry\n";
+    }
     return text;
+}
+
+bool needsDesktopEntry(const QList<CapabilityStatus>& statuses)
+{
+    return std::any_of(statuses.cbegin(), statuses.cend(),
+        [](const CapabilityStatus& status) { return status.obstacle == Obstacle::desktopEntry; });
 }
 
 QString title(Capability capability)

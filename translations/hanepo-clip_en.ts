@@ -190,6 +190,10 @@ Copies are still recorded, and saving is tried again at every change.</translati
         <source>このデスクトップでは、ほかのアプリにキーを送れません。%1</source>
         <translation>On this desktop, keys cannot be sent to other applications. %1</translation>
     </message>
+    <message>
+        <source>KDE はキーを送る手段（fake input）を、デスクトップエントリーに場所が書かれたプログラムにだけ渡します。パッケージか cmake --install で入れたものを起動するか、下の「このプログラムを KDE に登録」でこのプログラムのエントリーを書いて、起動し直してください。それまでは、%1</source>
+        <translation>KDE hands its way of typing keys (fake input) only to a program whose location a desktop entry names. Start the copy installed by the package or by cmake --install, or write an entry for this program with “Register this program with KDE” below and start it again. Until then: %1</translation>
+    </message>
 </context>
 <context>
     <name>CardFace</name>
@@ -488,6 +492,17 @@ Copies are still recorded, and saving is tried again at every change.</translati
     </message>
 </context>
 <context>
+    <name>KWinFakeInput</name>
+    <message>
+        <source>はねぽクリップ</source>
+        <translation>Hanepo Clip</translation>
+    </message>
+    <message>
+        <source>選んだクリップを、前にいたアプリに貼るため</source>
+        <translation>To paste the chosen clip into the application you came from</translation>
+    </message>
+</context>
+<context>
     <name>Language</name>
     <message>
         <source>はねぽクリップ</source>
@@ -764,6 +779,22 @@ Copies are still recorded, and saving is tried again at every change.</translati
             <numerusform>Text selected with the mouse (%n character or more) is recorded like a copy. Search the panel for %1 to list only these</numerusform>
             <numerusform>Text selected with the mouse (%n characters or more) is recorded like a copy. Search the panel for %1 to list only these</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>このプログラムを KDE に登録</source>
+        <translation>Register this program with KDE</translation>
+    </message>
+    <message>
+        <source>このプログラムの場所を書いたデスクトップエントリーを作ります。KDE はそれを見て、キーを送る手段を渡します</source>
+        <translation>Writes a desktop entry naming this program’s location; KDE reads it and hands over its way of typing keys</translation>
+    </message>
+    <message>
+        <source>%1 に、このプログラム（%2）を書きました。KDE がこれを読むのはプログラムが起動するときです。はねぽクリップを終了して、もう一度起動してください。</source>
+        <translation>Wrote this program (%2) into %1. KDE reads it when the program starts: quit Hanepo Clip and start it again.</translation>
+    </message>
+    <message>
+        <source>%1 を書けませんでした。</source>
+        <translation>Could not write %1.</translation>
     </message>
 </context>
 <context>

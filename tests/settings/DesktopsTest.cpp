@@ -34,8 +34,10 @@ std::vector<Desktop> desktops()
     SessionFacts swayAlone = sway;
     swayAlone.xDisplay = false;
     swayAlone.xtest = false;
-    SessionFacts kwin = waylandFacts(Compositor::kwin, {"zwlr_data_control_manager_v1", "org_kde_plasma_window_management"});
+    SessionFacts kwin = waylandFacts(Compositor::kwin, {"zwlr_data_control_manager_v1"});
     kwin.kglobalaccel = true;
+    SessionFacts kwinEntry = kwin;
+    kwinEntry.globals << "org_kde_kwin_fake_input";
     SessionFacts gnome48 = waylandFacts(Compositor::mutter, {"gtk_shell1"});
     gnome48.shortcutsPortal = true;
     return {
@@ -44,6 +46,7 @@ std::vector<Desktop> desktops()
         {"sway without Xwayland", swayAlone, {}},
         {"KWin", kwin, {}},
         {"KWin, Ctrl+Alt+V held by another component", kwin, {.hotKeysTaken = true}, true},
+        {"KWin with the program named in a desktop entry", kwinEntry, {}},
         {"GNOME 43", waylandFacts(Compositor::mutter, {"gtk_shell1"}), {}},
         {"GNOME 48 before the user agreed", gnome48, {}},
         {"GNOME 48 after", gnome48, {.hotKeysGranted = true}},
@@ -94,14 +97,20 @@ TEST_F(Desktops, whatActsIsWhatEveryReportTells)
         {"sway without Xwayland", u"data-control | foreign-toplevel | virtual-keyboard | - | data-control | -"_s,
             "accessibility=true\npasteboard=常に許可\nrecording=working\nfront-app=working\npaste-keystroke=working\n"
             "hot-keys=unavailable\nsequential-paste=working\npanel=unavailable\n"},
-        // No virtual keyboard, and the keyboard that types is the Wayland one: nothing reaches
-        // Xwayland applications either. The window list is the X11 one.
+        // KWin keeps fake input from a program no desktop entry names, and the keyboard
+        // that types is the Wayland one: nothing reaches Xwayland applications either.
+        // The window list is the X11 one.
         {"KWin", u"data-control | Xwayland | - | kglobalaccel | - | Xwayland"_s,
             "accessibility=false\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\n"
-            "paste-keystroke=unavailable\nhot-keys=working\nsequential-paste=unavailable\npanel=working\n"},
+            "paste-keystroke=unavailable\npaste-keystroke.needs=desktop-entry\nhot-keys=working\n"
+            "sequential-paste=unavailable\npanel=working\n"},
         {"KWin, Ctrl+Alt+V held by another component", u"data-control | Xwayland | - | kglobalaccel | - | Xwayland"_s,
             "accessibility=false\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\n"
-            "paste-keystroke=unavailable\nhot-keys=taken\nsequential-paste=unavailable\npanel=working\n"},
+            "paste-keystroke=unavailable\npaste-keystroke.needs=desktop-entry\nhot-keys=taken\n"
+            "sequential-paste=unavailable\npanel=working\n"},
+        {"KWin with the program named in a desktop entry", u"data-control | Xwayland | fake-input | kglobalaccel | data-control | Xwayland"_s,
+            "accessibility=true\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\n"
+            "paste-keystroke=working\nhot-keys=working\nsequential-paste=working\npanel=working\n"},
         // Mutter hands every copy to Xwayland; XTEST and the paste-key grab reach Xwayland windows.
         {"GNOME 43", u"Xwayland | Xwayland | XTEST | - | Xwayland | Xwayland"_s,
             "accessibility=true\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\n"
