@@ -524,6 +524,9 @@ TEST_F(SettingsTest, onKWinAButtonWritesTheDesktopEntryThatNamesThisProgram)
     // KWin reads it at the next start: the button has done its part.
     EXPECT_FALSE(write->isVisible());
     EXPECT_TRUE(control<QLabel>(u"entryNote"_s)->text().contains(u"起動"_s));
+    // For a look at the section: HANEPO_SHOTS names a folder for a picture of the window.
+    if (!qEnvironmentVariableIsEmpty("HANEPO_SHOTS"))
+        window.findChild<QScrollArea*>()->widget()->grab().save(qEnvironmentVariable("HANEPO_SHOTS") + u"/settings-kwin-entry.png"_s);
 
     kwin.globals << "org_kde_kwin_fake_input";
     statuses = Capabilities::assess(DesktopCapabilities::choose(kwin), {});
