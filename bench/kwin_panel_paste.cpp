@@ -37,19 +37,6 @@ int fail(const char* what)
     return 1;
 }
 
-// Waits until the file's size differs from `size`, a few seconds at most.
-bool awaitChange(const QString& path, qint64 size)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (QFileInfo(path).size() == size) {
-        if (clock.elapsed() > 3000)
-            return false;
-        QThread::msleep(1);
-    }
-    return true;
-}
-
 bool panelHasKeyboard()
 {
     QProcess focus;
@@ -132,7 +119,7 @@ int main(int argc, char* argv[])
         pressed.start();
         if (QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}) != 0)
             return fail("no key could be typed");
-        if (awaitChange(typed, before))
+        if (WholeProgram::awaitChange(typed, before))
             pasting.push_back(double(pressed.nsecsElapsed()) / 1e6);
         else
             ++lost;

@@ -3,8 +3,6 @@
 #include "platform/LoginItem.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 
 const QString KWinEntry::interfaces = QStringLiteral("org_kde_kwin_fake_input,org_kde_plasma_window_management");
 
@@ -19,22 +17,6 @@ QString KWinEntry::path()
 
 bool KWinEntry::write(const QString& executable)
 {
-    const QString target = path();
-    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-        return false;
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QString entry = QStringLiteral(
-        "[Desktop Entry]\n"
-        "Type=Application\n"
-        "Name=Hanepo Clip\n"
-        "Name[ja]=はねぽクリップ\n"
-        "Exec=%1\n"
-        "Icon=com.hanepo.clip\n"
-        "Terminal=false\n"
-        "NoDisplay=true\n"
-        "X-KDE-Wayland-Interfaces=%2\n").arg(LoginItem::execValue(executable), interfaces);
-    file.write(entry.toUtf8());
-    return file.commit();
+    return LoginItem::writeEntry(path(), executable,
+        QStringLiteral("NoDisplay=true\nX-KDE-Wayland-Interfaces=%1\n").arg(interfaces));
 }

@@ -7,6 +7,7 @@
 #include "store/Document.h"
 #include "store/PrivateFile.h"
 #include "support/Run.h"
+#include "support/SessionPrograms.h"
 #include "support/TextClip.h"
 #include "support/TrayOwner.h"
 #include "support/Wait.h"
@@ -39,17 +40,6 @@ public slots:
 };
 
 namespace {
-
-QString bin(const char* name)
-{
-    return qEnvironmentVariable("HANEPO_TEST_BIN") + QLatin1Char('/') + QLatin1String(name);
-}
-
-QString focusedName()
-{
-    return QString::fromUtf8(runToEnd(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")}))
-        .trimmed();
-}
 
 bool fileHas(const QString& path, const QByteArray& text)
 {
@@ -85,19 +75,19 @@ protected:
     void startQuietly()
     {
         const QString settings = home.filePath(QStringLiteral("config/com.hanepo.clip.conf"));
-        clip.start(bin("hanepo-clip"), {});
+        clip.start(testBin("hanepo-clip"), {});
         ASSERT_TRUE(waitUntil([&] { return fileHas(settings, "toldMissing"); }, 20000));
         clip.terminate();
         ASSERT_TRUE(clip.waitForFinished(10000));
-        clip.start(bin("hanepo-clip"), {});
+        clip.start(testBin("hanepo-clip"), {});
     }
 
     // Opens the panel by the command GNOME's own shortcut runs, once the program listens.
     void openPanel()
     {
-        ASSERT_TRUE(waitUntil([&] { return focusedName() != QStringLiteral("はねぽクリップ"); }));
+        ASSERT_TRUE(waitUntil([&] { return focusedWindowName() != QStringLiteral("はねぽクリップ"); }));
         ASSERT_TRUE(waitUntil([&] { return asker.requestToggle(); }, 20000));
-        ASSERT_TRUE(waitUntil([&] { return focusedName() == QStringLiteral("はねぽクリップ"); }));
+        ASSERT_TRUE(waitUntil([&] { return focusedWindowName() == QStringLiteral("はねぽクリップ"); }));
     }
 
     QTemporaryDir home;
@@ -120,7 +110,7 @@ TEST_F(GnomeSession, PasteIntoWaylandWindowLeavesClipAndSaysSoOnce)
     QProcessEnvironment fieldEnvironment = environment;
     fieldEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
     field.setProcessEnvironment(fieldEnvironment);
-    field.start(bin("paste_target"), {typed, QStringLiteral("wayland-field")});
+    field.start(testBin("paste_target"), {typed, QStringLiteral("wayland-field")});
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(typed); }, 20000));
 
     startQuietly();

@@ -4,15 +4,12 @@
 // Xwayland field alike and the program's panel pastes; without it, the report
 // says what is missing.
 #include "platform/KWinEntry.h"
-#include "platform/wayland/WaylandSession.h"
 #include "store/Clock.h"
 #include "store/Document.h"
 #include "store/PrivateFile.h"
-#include "support/Run.h"
-#include "support/ShownText.h"
+#include "support/SessionPrograms.h"
 #include "support/TextClip.h"
-#include "support/TrayOwner.h"
-#include "support/Wait.h"
+#include "wayland/WaylandDesktop.h"
 
 #include "app/SingleInstance.h"
 
@@ -27,49 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString bin(const char* name)
-{
-    return qEnvironmentVariable("HANEPO_TEST_BIN") + QLatin1Char('/') + QLatin1String(name);
-}
-
-QString focusedName()
-{
-    return QString::fromUtf8(runToEnd(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")}))
-        .trimmed();
-}
-
-// The paste target on the platform named ("wayland", or "xcb" for an Xwayland window).
-class TextField : public ShownText {
-public:
-    explicit TextField(const QString& platform)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-        process_.setProcessEnvironment(environment);
-        process_.start(bin("paste_target"), {file()});
-        EXPECT_TRUE(waitUntil([&] { return QFile::exists(file()); }, 20000)) << "the field did not take the keyboard";
-    }
-    ~TextField()
-    {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-
-private:
-    QProcess process_;
-};
-
-// wl-copy forks and keeps serving until another copy replaces it: its output is never read.
-void wlCopy(const QString& text)
-{
-    QProcess copy;
-    copy.setStandardOutputFile(QProcess::nullDevice());
-    copy.setStandardErrorFile(QProcess::nullDevice());
-    copy.start(QStringLiteral("wl-copy"), {text});
-    if (!waitUntil([&] { return copy.state() == QProcess::NotRunning; }))
-        ADD_FAILURE() << "wl-copy did not fork";
-}
 
 // An entry naming this test's own executable, so that KWin hands fake input to
 // the connections it makes from now on.
@@ -124,8 +78,8 @@ TEST(KWinFakeInput, ShiftInsertPastesIntoWaylandAndXwaylandFields)
     }
 }
 
-// The program in a home of its own with one clip, a tray to sit in, and the
-// desktop entry that names its copy in the session's folder.
+// The program in a home of its own with one clip, and the desktop entry that
+// names its copy in the session's folder.
 class KWinSession : public ::testing::Test {
 protected:
     KWinSession()
@@ -135,10 +89,9 @@ protected:
             history + QStringLiteral("/clips.json"));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         environment.insert(QStringLiteral("HANEPO_CLIP_DIR"), history);
-        environment.insert(QStringLiteral("HANEPO_CLIP_DEBUG"), QStringLiteral("1"));
         clip.setProcessEnvironment(environment);
         clip.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        EXPECT_TRUE(KWinEntry::write(bin("hanepo-clip")));
+        EXPECT_TRUE(KWinEntry::write(testBin("hanepo-clip")));
     }
     ~KWinSession() override
     {
@@ -158,7 +111,7 @@ protected:
         QProcess report;
         report.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         report.setProcessEnvironment(environment);
-        report.start(bin("hanepo-clip"), {QStringLiteral("--status"), path});
+        report.start(testBin("hanepo-clip"), {QStringLiteral("--status"), path});
         EXPECT_TRUE(waitUntil([&] { return report.state() == QProcess::NotRunning; }, 20000));
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -168,9 +121,8 @@ protected:
     void pasteFromPanel()
     {
         ASSERT_TRUE(waitUntil([&] { return asker.requestToggle(); }, 20000));
-        ASSERT_TRUE(waitUntil([&] { return focusedName() == QStringLiteral("はねぽクリップ"); }))
-            << focusedName().toStdString() << runToEnd(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).constData()
-            << runToEnd(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral(".")}).constData();
+        ASSERT_TRUE(waitUntil([&] { return focusedWindowName() == QStringLiteral("はねぽクリップ"); }))
+            << focusedWindowName().toStdString();
         runToEnd(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
     }
 
@@ -195,11 +147,13 @@ TEST_F(KWinSession, TheReportSaysWhetherKWinHandsOverFakeInput)
 
 TEST_F(KWinSession, ThePanelPastesIntoAnXwaylandField)
 {
-    ASSERT_TRUE(typingSession());
     ASSERT_TRUE(reportHas("\npaste-keystroke=working\n")) << report.constData();
-    clip.start(bin("hanepo-clip"), {});
-    ASSERT_TRUE(waitUntil([&] { return focusedName() == QStringLiteral("設定"); }, 20000)) << focusedName().toStdString();
-    const TextField field(QStringLiteral("xcb"));
+    // Without a tray the program opens its settings at start. KWin here does not
+    // give the keyboard to a panel that is the program's first window, so the
+    // field comes after the settings.
+    clip.start(testBin("hanepo-clip"), {});
+    ASSERT_TRUE(waitUntil([&] { return focusedWindowName() == QStringLiteral("設定"); }, 20000)) << focusedWindowName().toStdString();
+    const XwaylandField field;
     pasteFromPanel();
     EXPECT_TRUE(field.shows(QStringLiteral("架空の KWin の写し"))) << field.text().toStdString();
 }
