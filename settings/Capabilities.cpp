@@ -157,7 +157,8 @@ QList<CapabilityStatus> assess(const DesktopCapabilities& capabilities, const Bi
         todo(Capability::pasteKeystroke,
             QCoreApplication::translate("Capabilities",
                 "KDE はキーを送る手段（fake input）を、デスクトップエントリーに場所が書かれたプログラムにだけ渡します。"
-                "パッケージか cmake --install で入れたものを起動するか、下の「このプログラムを KDE に登録」で"
+                "パッケージか cmake --install で入れたものを起動するか、設定の「このデスクトップで」にある"
+                "「このプログラムを KDE に登録」で"
                 "このプログラムのエントリーを書いて、起動し直してください。それまでは、%1").arg(pressCtrlV));
     else if (capabilities[Capability::pasteKeystroke].state == State::xwaylandOnly)
         todo(Capability::pasteKeystroke,

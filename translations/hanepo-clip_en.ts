@@ -191,8 +191,8 @@ Copies are still recorded, and saving is tried again at every change.</translati
         <translation>On this desktop, keys cannot be sent to other applications. %1</translation>
     </message>
     <message>
-        <source>KDE はキーを送る手段（fake input）を、デスクトップエントリーに場所が書かれたプログラムにだけ渡します。パッケージか cmake --install で入れたものを起動するか、下の「このプログラムを KDE に登録」でこのプログラムのエントリーを書いて、起動し直してください。それまでは、%1</source>
-        <translation>KDE hands its way of typing keys (fake input) only to a program whose location a desktop entry names. Start the copy installed by the package or by cmake --install, or write an entry for this program with “Register this program with KDE” below and start it again. Until then: %1</translation>
+        <source>KDE はキーを送る手段（fake input）を、デスクトップエントリーに場所が書かれたプログラムにだけ渡します。パッケージか cmake --install で入れたものを起動するか、設定の「このデスクトップで」にある「このプログラムを KDE に登録」でこのプログラムのエントリーを書いて、起動し直してください。それまでは、%1</source>
+        <translation>KDE hands its way of typing keys (fake input) only to a program whose location a desktop entry names. Start the copy installed by the package or by cmake --install, or write an entry for this program with “Register this program with KDE” under “On This Desktop” in the settings and start it again. Until then: %1</translation>
     </message>
 </context>
 <context>
