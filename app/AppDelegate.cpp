@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/HistoryTransfer.h"
+#include "app/PortalTyping.h"
 #include "app/StatusMenu.h"
 #include "capture/Restorer.h"
 #include "capture/Watcher.h"
@@ -75,7 +76,7 @@ void AppDelegate::launch()
     store_.saveInBackground([this](std::optional<QString> failure) {
         QMetaObject::invokeMethod(this, [this, failure] { tellAboutSaving(failure); }, Qt::QueuedConnection);
     });
-    desktop_ = std::make_unique<Desktop>(SessionFacts::probe());
+    desktop_ = std::make_unique<Desktop>();
     setOpaqueWindows(desktop_->facts().compositor == Compositor::mutter);
     badge_ = std::make_unique<StackBadge>();
     waylandGrace_ = new QTimer(this);
@@ -113,6 +114,16 @@ void AppDelegate::launch()
     };
     stack_->onStartFailed = PasteAlerts::showStackCannotStart;
     connect(paster_.get(), &Paster::notTyped, this, &AppDelegate::tellPasteByHand);
+    if (RemoteDesktopPortal* portal = desktop_->remoteDesktop()) {
+        portalTyping_ = std::make_unique<PortalTyping>(*portal, desktop_->keyboard());
+        connect(portalTyping_.get(), &PortalTyping::changed, this, [this] {
+            refreshStatus();
+            if (settings_)
+                settings_->refresh();
+        });
+        connect(portalTyping_.get(), &PortalTyping::pasteLeft, this, &AppDelegate::tellPasteByHand);
+        portalTyping_->resume();
+    }
 
     // 1. The tray item; its menu is rebuilt each time it opens.
     menu_ = std::make_unique<QMenu>();
@@ -259,6 +270,9 @@ void AppDelegate::followColorScheme()
 
 void AppDelegate::tellPasteByHand()
 {
+    // Where the user chose the portal, its question comes now, and the paste is typed once allowed.
+    if (portalTyping_ && portalTyping_->takePaste())
+        return;
     // Where keys reach Xwayland applications only, a paste with no window in
     // front found means a Wayland-native window has the keyboard; elsewhere it
     // has nowhere to go.
@@ -281,6 +295,8 @@ QList<CapabilityStatus> AppDelegate::capabilities() const
     live.waylandLost = waylandLost_;
     live.hotKeysGranted = portal && portal->granted();
     live.hotKeysTaken = bindings.openTaken || bindings.sequentialTaken;
+    live.remoteDesktopChosen = portalTyping_ && portalTyping_->chosen();
+    live.remoteDesktopGranted = portalTyping_ && portalTyping_->granted();
     return Capabilities::assess(DesktopCapabilities::choose(desktop_->facts(), live), bindings);
 }
 
@@ -411,8 +427,17 @@ void AppDelegate::openSettings()
         settings_->onClearHistory = [this] { confirmClear(); };
         settings_->trusted = [this] { return paster_->trusted(false); };
         settings_->capabilities = [this] { return capabilities(); };
-        if (auto* portal = qobject_cast<PortalGlobalKeys*>(globalKeys_))
-            settings_->askPermission = [portal](Capability) { portal->ask(); };
+        auto* portal = qobject_cast<PortalGlobalKeys*>(globalKeys_);
+        if (portal || portalTyping_) {
+            settings_->askPermission = [this, portal](Capability capability) {
+                if (capability == Capability::pasteKeystroke && portalTyping_)
+                    portalTyping_->ask();
+                else if (capability == Capability::hotKeys && portal)
+                    portal->ask();
+            };
+        }
+        if (portalTyping_)
+            settings_->onRemoteDesktopChosen = [this](bool chosen) { portalTyping_->choose(chosen); };
         // A closed window is rebuilt when it opens again rather than kept.
         settings_->onClosed = [this] {
             QTimer::singleShot(0, this, [this] {

@@ -18,6 +18,7 @@ class GlobalKeys;
 class HistoryTransfer;
 class HotKeys;
 class Paster;
+class PortalTyping;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
@@ -79,6 +80,8 @@ private:
     Store store_;
     std::unique_ptr<StackBadge> badge_;
     std::unique_ptr<Desktop> desktop_;
+    // The user's choice of the RemoteDesktop portal for typing; none where the desktop does not offer it.
+    std::unique_ptr<PortalTyping> portalTyping_;
     std::unique_ptr<Watcher> watcher_;
     // Records selected text when the user asked for it; none where it cannot be watched.
     std::unique_ptr<Watcher> primaryWatcher_;

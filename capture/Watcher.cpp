@@ -281,7 +281,7 @@ bool Watcher::primaryWaits()
         lastCount_ = pb_.changeCount();
         return true;
     }
-    if (!pb_.pointerHeld()) {
+    if (!pb_.selecting()) {
         heldLooksLeft_ = heldLooks;
         return false;
     }
@@ -296,7 +296,7 @@ bool Watcher::primaryWaits()
         }
         return true;
     }
-    qCInfo(captureLog, "Refused a selection: a mouse button stayed down");
+    qCInfo(captureLog, "Refused a selection: it was still being made after %d s", heldLookMs * heldLooks / 1000);
     heldLooksLeft_ = heldLooks;
     lastCount_ = pb_.changeCount();
     return true;

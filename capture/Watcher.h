@@ -1,7 +1,7 @@
 // Polls the clipboard: a new change is read and recorded unless the program
 // wrote it itself, recording is paused, or it came from an ignored application.
 // A watcher of the primary selection records selected text the same way, when the
-// user asked for it: text only, long enough, once the mouse button is up, and
+// user asked for it: text only, long enough, once it is no longer being made, and
 // never what this program holds there (its own writes for terminals).
 // Where the clipboard offers it, a change is read on a thread of its own, pinned
 // to the copy that made it, and recorded here once read.
@@ -44,8 +44,9 @@ public:
     static std::optional<Captured> readPrimary(Pasteboard& pb, const std::optional<QString>& app,
         const std::optional<QString>& appName, const QStringList& ignored, qint64 minLength);
 
-    // How often, and for how long at most, a change made while a mouse button is
-    // down is looked at again; a button held longer loses that change.
+    // How often, and for how long at most, a change made while a selection is
+    // still being made (Pasteboard::selecting) is looked at again; a selection
+    // still growing after that loses that change.
     static constexpr int heldLookMs = 100;
     static constexpr int heldLooks = 100;
 

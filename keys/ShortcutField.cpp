@@ -12,8 +12,8 @@
 
 #include <algorithm>
 
-ShortcutField::ShortcutField(quint32 actionID, HotKeys* hotKeys, QWidget* parent)
-    : QPushButton(parent), actionID_(actionID), hotKeys_(hotKeys)
+ShortcutField::ShortcutField(quint32 actionID, const KeyInput& keys, HotKeys* hotKeys, QWidget* parent)
+    : QPushButton(parent), actionID_(actionID), keys_(keys), hotKeys_(hotKeys)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPixelSize(13);
@@ -126,7 +126,7 @@ bool ShortcutField::eventFilter(QObject*, QEvent* event)
     // A modifier on its own is the start of a combination, not a key.
     if (KeyInput::isModifier(*key))
         return true;
-    if (const std::optional<KeyPress> press = KeyInput::read(*key))
+    if (const std::optional<KeyPress> press = keys_.read(*key))
         handle(press->code, press->flags, press->chars);
     else
         QApplication::beep();

@@ -11,12 +11,14 @@
 #include <optional>
 
 class HotKeys;
+class KeyInput;
 
 class ShortcutField final : public QPushButton {
     Q_OBJECT
 public:
-    // hotKeys: suspended while recording, when given.
-    explicit ShortcutField(quint32 actionID, HotKeys* hotKeys = nullptr, QWidget* parent = nullptr);
+    // Reads key presses through keys, which outlives it; hotKeys: suspended
+    // while recording, when given.
+    ShortcutField(quint32 actionID, const KeyInput& keys, HotKeys* hotKeys = nullptr, QWidget* parent = nullptr);
     // A field closed while recording gives the hot keys back.
     ~ShortcutField() override;
 
@@ -46,6 +48,7 @@ private:
     void nameForScreenReaders();
 
     const quint32 actionID_;
+    const KeyInput& keys_;
     HotKeys* hotKeys_;
     bool recording_ = false;
 };

@@ -107,6 +107,17 @@ const QPixmap& Card::appIcon()
     return *appIcon_;
 }
 
+QRect Card::markRect()
+{
+    // As large as the kind icon and level with it.
+    QRect mark = kindIconRect;
+    if (appIcon().isNull())
+        mark.moveCenter(QPoint(appIconRect.center().x(), kindIconRect.center().y()));
+    else
+        mark.moveRight(appIconRect.left() - 4);
+    return mark;
+}
+
 void Card::resizeEvent(QResizeEvent* event)
 {
     bodyLayout.reset();
@@ -124,6 +135,9 @@ bool Card::event(QEvent* event)
     if (appIconRect.contains(help->pos()) && !appIcon().isNull()) {
         tip = clip_.appName.value_or(QString());
         area = appIconRect;
+    } else if (!face_.selectedMark.isEmpty() && markRect().contains(help->pos())) {
+        tip = face_.selectedMark;
+        area = markRect();
     } else if (clip_.kind == Kind::image && bodyRect().contains(help->pos())) {
         tip = face_.pixelSize;
         area = bodyRect();

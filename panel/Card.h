@@ -1,5 +1,6 @@
 // The card of one clip in the panel's row: its kind, title, source application,
-// a preview by kind, its age and the Ctrl+digit that pastes it. Cards only show
+// a mark when it was recorded from selected text, a preview by kind, its age and
+// the Ctrl+digit that pastes it. Cards only show
 // and report clicks; the panel decides what they do. A card is refilled, not
 // rebuilt, when the panel lists other clips.
 #pragma once
@@ -68,6 +69,9 @@ private:
     static constexpr QRect kindIconRect{11, 9, 16, 16};
     static constexpr QRect titleRect{31, 8, 132, 17};
     static constexpr QRect appIconRect{168, 7, 18, 18};
+
+    // The selected-text mark: in the application icon's place, or just before it.
+    QRect markRect();
 
     void paintText(QPainter& painter, const QRect& body);
     void paintLink(QPainter& painter, const QRect& body);

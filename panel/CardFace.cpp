@@ -103,6 +103,8 @@ CardFace CardFace::of(const Clip& clip, std::optional<int> number, double now, Q
     face.when = ago(clip.date, now);
     if (number)
         face.number = QStringLiteral("Ctrl+") + QString::number(*number);
+    if (clip.primary)
+        face.selectedMark = QCoreApplication::translate("CardFace", "選択した文字から記録");
 
     switch (clip.kind) {
     case Kind::text:
@@ -158,6 +160,10 @@ void CardFace::describe(const Clip& clip)
         spoken = QCoreApplication::translate("CardFace", "%1「%2」、%3").arg(kindName, subject, when);
     else
         spoken = QCoreApplication::translate("CardFace", "%1「%2」、%3から、%4").arg(kindName, subject, app, when);
+    if (!selectedMark.isEmpty()) {
+        spoken = QCoreApplication::translate("CardFace", "%1、%2").arg(spoken,
+            QCoreApplication::translate("CardFace", "選択した文字から記録", "said after the rest of the card, mid-sentence"));
+    }
 
     switch (clip.kind) {
     case Kind::text: details = clip.text.left(300); break;

@@ -22,6 +22,8 @@ struct CardFace {
     QString when;        // the age, as ago() gives it
     QString number;      // "Ctrl+1" … "Ctrl+9", or empty
     QString toolTip;     // the card's: the first 300 characters of a text
+    // What the mark of a clip recorded from selected text says; empty for a copy.
+    QString selectedMark;
 
     QString text;      // text: its first 600 characters; link: the whole text; file: the first name
     QString host;      // link: the host, or the whole text when it has none

@@ -43,10 +43,17 @@ void Card::paintEvent(QPaintEvent*)
     const QColor kindTint = boardColor_ ? *boardColor_ : Appearance::color(*this, Palette::inkMid());
     painter.drawPixmap(kindIconRect.topLeft(), Symbols::pixmap(face_.symbol, kindIconRect.width(), kindTint, ratio));
 
+    QRect title = titleRect;
+    if (!face_.selectedMark.isEmpty()) {
+        const QRect mark = markRect();
+        painter.drawPixmap(mark.topLeft(),
+            Symbols::pixmap(QStringLiteral("character.cursor.ibeam"), mark.width(), Appearance::color(*this, Palette::inkMid()), ratio));
+        title.setRight(std::min(title.right(), mark.left() - 5));
+    }
     painter.setFont(face_.named ? fonts().title : fonts().kindName);
     painter.setPen(Appearance::color(*this, face_.named ? Palette::ink() : Palette::sub()));
-    painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
-        painter.fontMetrics().elidedText(face_.title, Qt::ElideRight, titleRect.width()));
+    painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
+        painter.fontMetrics().elidedText(face_.title, Qt::ElideRight, title.width()));
 
     if (const QPixmap& icon = appIcon(); !icon.isNull())
         painter.drawPixmap(appIconRect, icon);

@@ -10,8 +10,8 @@
 #include <QWidget>
 #include <QWindow>
 
-KeyMonitor::KeyMonitor(const QWidget& panel, const SearchField& search, Handler handle)
-    : panel(panel), search(search), handle(std::move(handle))
+KeyMonitor::KeyMonitor(const QWidget& panel, const SearchField& search, const KeyInput& keys, Handler handle)
+    : panel(panel), search(search), keys(keys), handle(std::move(handle))
 {
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -33,7 +33,7 @@ bool KeyMonitor::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress || !watched->isWindowType())
         return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
-    const std::optional<KeyPress> press = KeyInput::read(*key);
+    const std::optional<KeyPress> press = keys.read(*key);
     if (!press)
         return false;
     const bool inPanel = watched == panel.windowHandle();

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class KeyInput;
 class QWidget;
 class SearchField;
 
@@ -16,8 +17,9 @@ public:
     // Answers true when the key (a virtual key code and modifier flags) was used.
     using Handler = std::function<bool(quint32 code, quint64 flags)>;
 
-    // Installs itself on the application; removing happens on destruction.
-    KeyMonitor(const QWidget& panel, const SearchField& search, Handler handle);
+    // Installs itself on the application; removing happens on destruction. Reads
+    // keys through keys, which outlives it.
+    KeyMonitor(const QWidget& panel, const SearchField& search, const KeyInput& keys, Handler handle);
     ~KeyMonitor() override;
 
 protected:
@@ -26,5 +28,6 @@ protected:
 private:
     const QWidget& panel;
     const SearchField& search;
+    const KeyInput& keys;
     Handler handle;
 };

@@ -91,7 +91,7 @@ void Strip::show()
     applyColors();
 
     monitor.reset();
-    monitor = std::make_unique<KeyMonitor>(*panel, *views_.search,
+    monitor = std::make_unique<KeyMonitor>(*panel, *views_.search, keyInput,
         [this](quint32 code, quint64 flags) { return handleKey(code, flags); });
 
     const QWidget* first = panel->focusWidget();

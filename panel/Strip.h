@@ -8,6 +8,7 @@
 #include "panel/StripState.h"
 #include "panel/Thumbnails.h"
 #include "paste/PasteMode.h"
+#include "platform/KeyInput.h"
 #include "platform/Workspace.h"
 
 #include <QList>
@@ -158,6 +159,8 @@ private:
     qsizetype shown = 0;
     // What the chip bar was last built from.
     std::optional<std::pair<QList<Board>, std::optional<QUuid>>> chipsBuiltFor;
+    // How the monitor reads key presses, on the display's own key mapping.
+    KeyInput keyInput;
     std::unique_ptr<KeyMonitor> monitor;
     // The context or pinboard menu last popped up.
     std::unique_ptr<QMenu> shownMenu;

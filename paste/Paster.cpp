@@ -77,7 +77,7 @@ void Paster::postCommandV()
 
 void Paster::whenOtherAppFront(std::function<void()> action, int tries)
 {
-    if (workspace_.activeWindow() != 0 && !workspace_.frontIsSelf()) {
+    if ((workspace_.activeWindow() != 0 || keyboard_.reachesUnseenWindows()) && !workspace_.frontIsSelf()) {
         QTimer::singleShot(lookInterval, this, action);
         return;
     }

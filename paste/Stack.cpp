@@ -30,7 +30,7 @@ Stack::~Stack()
 
 bool Stack::start()
 {
-    if (!paster_.trusted(false))
+    if (!allowed(false))
         return false;
     queue_.clear();
     index_ = 0;
@@ -85,6 +85,12 @@ void Stack::next(Pasteboard* to)
     }
 }
 
+bool Stack::allowed(bool prompt)
+{
+    // A paste heard as the clipboard being read needs nothing typed.
+    return paster_.keyboard().tapSeesReads() || paster_.trusted(prompt);
+}
+
 Clip Stack::stored(const Clip& queued) const
 {
     // The store's current record, in case the same content was copied again since.
@@ -104,8 +110,8 @@ void Stack::setOnForTest()
 
 void Stack::toggleStack()
 {
-    if (!on_ && !paster_.trusted(false)) {
-        paster_.trusted(true);
+    if (!on_ && !allowed(false)) {
+        allowed(true);
         return;
     }
     if (on_) {

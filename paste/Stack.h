@@ -21,8 +21,8 @@ public:
     explicit Stack(Paster& paster, QObject* parent = nullptr);
     ~Stack() override;
 
-    // True when sequential paste runs afterwards; false without the keyboard or
-    // when the display refuses the paste-key tap.
+    // True when sequential paste runs afterwards; false without the keyboard
+    // (where the paste key itself is watched) or when the display refuses the tap.
     bool start();
     void stop();
     // Queues a recorded clip; ignored while off.
@@ -47,6 +47,9 @@ public:
 
 private:
     void tapped(const TappedKey& press);
+    // Whether the tap may start: the keyboard types, or the tap hears pastes as
+    // clipboard reads. With prompt, tells the user what is missing.
+    bool allowed(bool prompt);
     Clip stored(const Clip& queued) const;
     void updateHold();
     void updated();

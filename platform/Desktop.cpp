@@ -1,10 +1,13 @@
 #include "platform/Desktop.h"
 
+#include "platform/PortalKeyboard.h"
 #include "platform/QtSelection.h"
+#include "platform/RemoteDesktopPortal.h"
 #include "platform/Session.h"
 #include "platform/wayland/WaylandKeyboard.h"
 #include "platform/wayland/WaylandPasteboard.h"
 #include "platform/wayland/WaylandPrimary.h"
+#include "platform/wayland/WaylandSelectedText.h"
 #include "platform/wayland/WaylandSession.h"
 #include "platform/wayland/WaylandWorkspace.h"
 #include "platform/x11/X11Keyboard.h"
@@ -21,6 +24,8 @@ SessionFacts foundBy(SessionFacts facts, WaylandSession* session)
         facts.globals.clear();
     else if (!session->toplevels().available())
         facts.globals.removeAll("zwlr_foreign_toplevel_manager_v1");
+    if (session && !session->plasmaWindows().available())
+        facts.globals.removeAll("org_kde_plasma_window_management");
     if (session && !session->keyboard().available())
         facts.globals.removeAll("zwp_virtual_keyboard_manager_v1");
     if (session && !session->fakeInput().available())
@@ -30,21 +35,32 @@ SessionFacts foundBy(SessionFacts facts, WaylandSession* session)
 
 }  // namespace
 
-Desktop::Desktop(const SessionFacts& facts)
+Desktop::Desktop()
     : x11Workspace_(std::make_unique<X11Workspace>())
     , workspace_(x11Workspace_.get())
 {
-    if (DesktopCapabilities::choose(facts).waylandClipboard()) {
-        auto session = std::make_unique<WaylandSession>();
-        if (session->connected() && session->clipboard().available())
-            session_ = std::move(session);
+    std::unique_ptr<WaylandSession> session;
+    if (Session::detect() == Session::Kind::wayland) {
+        session = std::make_unique<WaylandSession>();
+        if (!session->connected())
+            session.reset();
     }
+    const SessionFacts facts = SessionFacts::probe(session ? &session->connection() : nullptr);
+    // Kept only where the clipboard goes through it; otherwise it goes with the probe done.
+    if (session && session->clipboard().available() && DesktopCapabilities::choose(facts).waylandClipboard())
+        session_ = std::move(session);
+    session.reset();
     capabilities_ = DesktopCapabilities::choose(foundBy(facts, session_.get()));
     if (!capabilities_.waylandClipboard()) {
         clipboard_ = std::make_unique<X11Pasteboard>();
         primary_ = std::make_unique<QtSelection>(QClipboard::Selection);
         selectedText_ = std::make_unique<X11Pasteboard>(QStringLiteral("PRIMARY"));
         keyboard_ = std::make_unique<X11Keyboard>();
+        // Where the portal can type into every window, it is there for the user to choose.
+        if (capabilities_.facts().remoteDesktopPortal) {
+            remoteDesktop_ = std::make_unique<RemoteDesktopPortal>(QDBusConnection::sessionBus());
+            keyboard_ = std::make_unique<PortalKeyboard>(std::move(keyboard_), *remoteDesktop_);
+        }
         return;
     }
     auto clipboard = std::make_unique<WaylandPasteboard>(session_->clipboard(), session_->connection());
@@ -52,6 +68,10 @@ Desktop::Desktop(const SessionFacts& facts)
     // Wayland-native copy is recorded without a source application rather than with a wrong one.
     if (capabilities_[Capability::frontApp].mechanism == Mechanism::foreignToplevel) {
         waylandWorkspace_ = std::make_unique<WaylandWorkspace>(session_->toplevels(), *x11Workspace_);
+        workspace_ = waylandWorkspace_.get();
+    }
+    if (capabilities_[Capability::frontApp].mechanism == Mechanism::plasmaWindows) {
+        waylandWorkspace_ = std::make_unique<WaylandWorkspace>(session_->plasmaWindows(), *x11Workspace_);
         workspace_ = waylandWorkspace_.get();
     }
     // Without a virtual keyboard or KWin's fake input nothing can type into a Wayland window (XTEST reaches
@@ -69,9 +89,10 @@ Desktop::Desktop(const SessionFacts& facts)
     });
     clipboard_ = std::move(clipboard);
     // Wayland terminals read the seat's primary selection, which Xwayland's PRIMARY does not reach.
-    if (session_->clipboard().primaryAvailable())
+    if (session_->clipboard().primaryAvailable()) {
         primary_ = std::make_unique<WaylandPrimary>(session_->clipboard(), session_->connection());
-    else
+        selectedText_ = std::make_unique<WaylandSelectedText>(session_->clipboard());
+    } else
         primary_ = std::make_unique<QtSelection>(QClipboard::Selection);
     session_->start();
 }
@@ -83,6 +104,7 @@ Desktop::~Desktop()
     if (session_)
         session_->connection().stop();
     keyboard_.reset();
+    remoteDesktop_.reset();
     primary_.reset();
     selectedText_.reset();
     clipboard_.reset();

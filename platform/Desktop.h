@@ -13,14 +13,16 @@
 
 class Keyboard;
 class Pasteboard;
+class RemoteDesktopPortal;
 class WaylandSession;
 class Workspace;
 class X11Workspace;
 
 class Desktop final {
 public:
-    // facts: what the probe found; the Wayland connection made here may find less.
-    explicit Desktop(const SessionFacts& facts);
+    // Probes the session: in a Wayland one through the connection made here and
+    // kept for the clipboard, so that the program opens a single one.
+    Desktop();
     ~Desktop();
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
@@ -31,8 +33,11 @@ public:
     // The primary selection, which terminals paste with the paste keystroke.
     Pasteboard& primary() { return *primary_; }
     // The primary selection as other clients' selected text is read from it; none
-    // in a Wayland session, where data-control's primary selection is only written.
+    // in a Wayland session whose data-control has no primary selection.
     Pasteboard* selectedText() { return selectedText_.get(); }
+    // The RemoteDesktop portal the keyboard types through once the user allows it;
+    // none where the desktop does not offer it.
+    RemoteDesktopPortal* remoteDesktop() { return remoteDesktop_.get(); }
     // What the parts made here can do, chosen from what their backends found.
     const DesktopCapabilities& capabilities() const { return capabilities_; }
     const SessionFacts& facts() const { return capabilities_.facts(); }
@@ -50,5 +55,6 @@ private:
     std::unique_ptr<Pasteboard> selectedText_;
     std::unique_ptr<Workspace> waylandWorkspace_;
     Workspace* workspace_ = nullptr;
+    std::unique_ptr<RemoteDesktopPortal> remoteDesktop_;
     std::unique_ptr<Keyboard> keyboard_;
 };

@@ -28,15 +28,23 @@ CapabilityChoice recording(const SessionFacts& facts)
         Mechanism::xwayland);
 }
 
-// The front application: the Wayland window list goes with the Wayland clipboard;
-// without it the X11 one serves, which under Wayland knows Xwayland windows only.
+// The front application: the Wayland window list (KWin's own on KWin) goes with the
+// Wayland clipboard; without it the X11 one serves, which under Wayland knows
+// Xwayland windows only.
 CapabilityChoice frontApp(const SessionFacts& facts, bool waylandClipboard)
 {
     if (facts.session == Session::Kind::x11)
         return facts.xDisplay ? choice(Capability::frontApp, State::working, Mechanism::x11) : none(Capability::frontApp);
     if (waylandClipboard && facts.offers("zwlr_foreign_toplevel_manager_v1"))
         return choice(Capability::frontApp, State::working, Mechanism::foreignToplevel);
-    return facts.xDisplay ? choice(Capability::frontApp, State::xwaylandOnly, Mechanism::xwayland) : none(Capability::frontApp);
+    const bool kwin = facts.compositor == Compositor::kwin;
+    if (waylandClipboard && kwin && facts.offers("org_kde_plasma_window_management"))
+        return choice(Capability::frontApp, State::working, Mechanism::plasmaWindows);
+    CapabilityChoice x11 = facts.xDisplay ? choice(Capability::frontApp, State::xwaylandOnly, Mechanism::xwayland)
+                                          : none(Capability::frontApp);
+    if (kwin && !facts.offers("org_kde_plasma_window_management"))
+        x11.obstacle = Obstacle::desktopEntry;
+    return x11;
 }
 
 // The paste keystroke goes with the clipboard: a virtual keyboard (KWin's fake input
@@ -61,6 +69,16 @@ CapabilityChoice pasteKeystroke(const SessionFacts& facts, bool waylandClipboard
         facts.session == Session::Kind::x11 ? State::working : State::xwaylandOnly, Mechanism::xtest);
 }
 
+// Where the user chose the RemoteDesktop portal (GNOME), it types into every
+// window once the desktop has asked the user; XTEST serves Xwayland ones meanwhile.
+CapabilityChoice remoteDesktop(const SessionFacts& facts, const LiveFacts& live, const CapabilityChoice& xtest)
+{
+    if (!facts.remoteDesktopPortal || !live.remoteDesktopChosen)
+        return xtest;
+    return choice(Capability::pasteKeystroke, live.remoteDesktopGranted ? State::working : State::needsPermission,
+        Mechanism::remoteDesktopPortal);
+}
+
 // X11 grabs in an X11 session. In a Wayland one a grab fires only while an Xwayland
 // window has the keyboard, so there it is KDE's service or the portal, or the user
 // binds the keys in the desktop.
@@ -82,15 +100,16 @@ CapabilityChoice hotKeys(const SessionFacts& facts, const LiveFacts& live)
 }
 
 // The next clip is handed out as the paste key is pressed (an X11 grab, which under
-// Wayland sees the keys of Xwayland windows only) or as the Wayland clipboard is read;
-// it needs both the copies and the keystroke.
+// Wayland sees the keys of Xwayland windows only, and needs the keystroke's XTEST)
+// or as the Wayland clipboard is read, which needs the copies alone: every
+// application that pastes reads it, whatever types the user's keys.
 CapabilityChoice sequentialPaste(const CapabilityChoice& recording, const CapabilityChoice& typing, Session::Kind session)
 {
+    if (recording.mechanism == Mechanism::dataControl)
+        return choice(Capability::sequentialPaste, recording.state, Mechanism::dataControl);
     if (!recording.serves() || !typing.serves())
         return none(Capability::sequentialPaste);
-    const Mechanism mechanism = recording.mechanism == Mechanism::dataControl ? Mechanism::dataControl
-        : session == Session::Kind::x11                                     ? Mechanism::x11
-                                                                            : Mechanism::xwayland;
+    const Mechanism mechanism = session == Session::Kind::x11 ? Mechanism::x11 : Mechanism::xwayland;
     const bool both = recording.state == State::working && typing.state == State::working;
     return choice(Capability::sequentialPaste, both ? State::working : State::xwaylandOnly, mechanism);
 }
@@ -124,18 +143,31 @@ DesktopCapabilities DesktopCapabilities::choose(const SessionFacts& facts, const
     choices[int(Capability::recording)] = recording(facts);
     const bool waylandClipboard = choices[int(Capability::recording)].mechanism == Mechanism::dataControl;
     choices[int(Capability::frontApp)] = frontApp(facts, waylandClipboard);
-    choices[int(Capability::pasteKeystroke)] = pasteKeystroke(facts, waylandClipboard);
+    // The paste key is watched through the X display whichever way the keystroke goes.
+    const CapabilityChoice tapReach = pasteKeystroke(facts, waylandClipboard);
+    choices[int(Capability::pasteKeystroke)] = remoteDesktop(facts, live, tapReach);
     choices[int(Capability::hotKeys)] = hotKeys(facts, live);
     choices[int(Capability::panel)] = panel(facts);
     // What goes through the program's own Wayland connection stops with it.
     if (live.waylandLost) {
         for (CapabilityChoice& choice : choices) {
             if (choice.mechanism == Mechanism::dataControl || choice.mechanism == Mechanism::foreignToplevel
-                || choice.mechanism == Mechanism::virtualKeyboard || choice.mechanism == Mechanism::kwinFakeInput)
+                || choice.mechanism == Mechanism::virtualKeyboard || choice.mechanism == Mechanism::kwinFakeInput
+                || choice.mechanism == Mechanism::plasmaWindows)
                 choice.state = State::unavailable;
         }
     }
+    const bool portalTypes = choices[int(Capability::pasteKeystroke)].mechanism == Mechanism::remoteDesktopPortal;
     choices[int(Capability::sequentialPaste)] = sequentialPaste(choices[int(Capability::recording)],
-        choices[int(Capability::pasteKeystroke)], facts.session);
+        portalTypes ? tapReach : choices[int(Capability::pasteKeystroke)], facts.session);
     return chosen;
+}
+
+bool DesktopCapabilities::canType() const
+{
+    // While the portal's question waits, XTEST still types into Xwayland applications.
+    const CapabilityChoice& typing = (*this)[Capability::pasteKeystroke];
+    return typing.serves()
+        || (typing.mechanism == Mechanism::remoteDesktopPortal && facts_.session == Session::Kind::wayland
+            && facts_.xDisplay && facts_.xtest);
 }

@@ -30,12 +30,14 @@ enum class Mechanism {
     xwayland,         // the X11 display Xwayland gives a Wayland session
     dataControl,      // the Wayland clipboard, watched and written without focus
     foreignToplevel,  // the Wayland window list
+    plasmaWindows,    // KWin's window management
     xtest,            // keystrokes typed through the X display's XTEST extension
     virtualKeyboard,  // keystrokes typed on a Wayland virtual keyboard
     kwinFakeInput,    // keystrokes typed through KWin's fake input
     kglobalaccel,     // KDE's shortcut service
     shortcutsPortal,  // the GlobalShortcuts portal
     swayControl,      // an Xwayland window placed through sway's control socket
+    remoteDesktopPortal,  // keystrokes typed through the RemoteDesktop portal, once the user allows it
 };
 
 // Why the desktop keeps a mechanism it has from this program.
@@ -65,6 +67,9 @@ struct LiveFacts {
     bool hotKeysGranted = false;
     // Another program holds one of the combinations the user chose.
     bool hotKeysTaken = false;
+    // The user chose to type through the RemoteDesktop portal, and the desktop has allowed it.
+    bool remoteDesktopChosen = false;
+    bool remoteDesktopGranted = false;
 
     bool operator==(const LiveFacts&) const = default;
 };
@@ -83,7 +88,7 @@ public:
     const LiveFacts& live() const { return live_; }
     // The paste keystroke can be typed into some application: what the accessibility
     // permission stands for, and what the paster and sequential paste need.
-    bool canType() const { return (*this)[Capability::pasteKeystroke].serves(); }
+    bool canType() const;
     // The clipboard is the Wayland one (data-control) rather than an X11 display's.
     bool waylandClipboard() const { return (*this)[Capability::recording].mechanism == Mechanism::dataControl; }
     // Started outside any desktop: no display of either kind answers.

@@ -10,12 +10,8 @@
 
 GlobalKeys* GlobalKeys::x11Grabs(QObject* parent)
 {
-    X11Keymap* keymap = X11Keymap::shared();
-    if (!keymap)
-        return nullptr;
-    auto* grabs = new X11GlobalKeys(*keymap);
-    grabs->setParent(parent);
-    return grabs;
+    std::unique_ptr<X11Keymap> keymap = X11Keymap::ofToolkit();
+    return keymap ? new X11GlobalKeys(std::move(keymap), parent) : nullptr;
 }
 
 GlobalKeys* GlobalKeys::chooseFor(const DesktopCapabilities& capabilities, const QMap<quint32, QString>& names, QObject* parent)

@@ -5,6 +5,13 @@
 
 #include <QKeyEvent>
 
+KeyInput::KeyInput()
+    : keymap_(X11Keymap::ofToolkit())
+{
+}
+
+KeyInput::~KeyInput() = default;
+
 bool KeyInput::isModifier(const QKeyEvent& event)
 {
     switch (event.key()) {
@@ -37,7 +44,7 @@ quint64 KeyInput::flags(Qt::KeyboardModifiers held)
     return flags;
 }
 
-std::optional<KeyPress> KeyInput::read(const QKeyEvent& event)
+std::optional<KeyPress> KeyInput::read(const QKeyEvent& event) const
 {
     const quint64 modifierFlags = flags(event.modifiers());
     // A named key (Return, Escape, the arrows, F1...) is the same key on every
@@ -50,11 +57,11 @@ std::optional<KeyPress> KeyInput::read(const QKeyEvent& event)
     // On X11 the scan code is the X keycode, which names the key's place; events
     // made up by Qt itself (and every event off X11) carry none, so the Qt key is
     // taken for its place on a US keyboard.
-    if (X11Keymap* keymap = X11Keymap::shared(); keymap && event.nativeScanCode() != 0) {
+    if (keymap_ && event.nativeScanCode() != 0) {
         const std::optional<quint16> code = KeyPositions::codeOfXKey(event.nativeScanCode());
         if (!code)
             return std::nullopt;
-        return KeyPress{*code, modifierFlags, keymap->text(event.nativeScanCode())};
+        return KeyPress{*code, modifierFlags, keymap_->text(event.nativeScanCode())};
     }
     const std::optional<quint16> code = KeyPositions::codeOfQtKey(event.key());
     if (!code)

@@ -8,9 +8,11 @@
 #include <QString>
 #include <Qt>
 
+#include <memory>
 #include <optional>
 
 class QKeyEvent;
+class X11Keymap;
 
 struct KeyPress {
     quint16 code = 0;
@@ -23,11 +25,19 @@ struct KeyPress {
 
 class KeyInput final {
 public:
-    KeyInput() = delete;
+    // Reads keys through the key mapping of the X display the application is
+    // on, followed as it changes; off X11, by their place on a US keyboard.
+    KeyInput();
+    ~KeyInput();
+    KeyInput(const KeyInput&) = delete;
+    KeyInput& operator=(const KeyInput&) = delete;
 
     // True for a press of a modifier or lock key alone, which is no key press of its own.
     static bool isModifier(const QKeyEvent& event);
     // The press as the model sees it, or none for a key the model has no code for.
-    static std::optional<KeyPress> read(const QKeyEvent& event);
+    std::optional<KeyPress> read(const QKeyEvent& event) const;
     static quint64 flags(Qt::KeyboardModifiers held);
+
+private:
+    std::unique_ptr<X11Keymap> keymap_;
 };

@@ -33,4 +33,8 @@ public:
     // each read of the clipboard by the pasting application: the clipboard must
     // then hold the next clip already before the first paste.
     virtual bool tapSeesReads() const { return false; }
+    // True where the keystroke also reaches windows the workspace does not see
+    // (Wayland-native ones under GNOME): no front window found is then no reason
+    // to hold it back.
+    virtual bool reachesUnseenWindows() const { return false; }
 };

@@ -56,9 +56,9 @@ public:
     // Nobody holds the contents (their owner exited), known without waiting for
     // another application.
     virtual bool unowned() { return types().isEmpty(); }
-    // A mouse button is down: a selection may still be growing. False where the
-    // pointer cannot be asked.
-    virtual bool pointerHeld() { return false; }
+    // A selection may still be growing: a mouse button is down, or, where the
+    // buttons cannot be asked, the contents changed a moment ago.
+    virtual bool selecting() { return false; }
 
     // Told when the system reports that another client changed the contents, so a
     // watcher can look at once instead of at its next poll. Always told from the

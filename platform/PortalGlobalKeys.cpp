@@ -1,6 +1,7 @@
 #include "platform/PortalGlobalKeys.h"
 
 #include "platform/KeyNames.h"
+#include "platform/PortalRequest.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
@@ -9,8 +10,8 @@
 
 namespace {
 
-const QString service = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString path = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString service = PortalRequest::service();
+const QString path = PortalRequest::path();
 const QString interface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 
 // One shortcut as the portal takes it: an id and its properties, a(sa{sv}).
@@ -143,18 +144,7 @@ void PortalGlobalKeys::activated(const QDBusObjectPath& session, const QString& 
 
 bool PortalGlobalKeys::request(const QString& method, QList<QVariant> arguments, const char* slot)
 {
-    // The request object's path is made from this connection's name and a token of ours.
-    const QString token = QStringLiteral("hanepo%1").arg(++tokens_);
-    QString sender = bus_.baseService().mid(1);
-    sender.replace(u'.', u'_');
-    const QString requestPath = path + QStringLiteral("/request/") + sender + u'/' + token;
-    bus_.connect(service, requestPath, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"), this, slot);
-    QVariantMap options = arguments.last().toMap();
-    options.insert(QStringLiteral("handle_token"), token);
-    arguments.last() = options;
-    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, method);
-    call.setArguments(arguments);
-    return bus_.send(call);
+    return PortalRequest::send(bus_, interface, method, std::move(arguments), QStringLiteral("hanepo%1").arg(++tokens_), this, slot);
 }
 
 void PortalGlobalKeys::setGranted(bool granted)

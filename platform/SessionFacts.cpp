@@ -10,13 +10,15 @@
 #include <QDBusMessage>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 // A portal that takes longer than this to answer is taken as absent.
 constexpr int portalTimeoutMs = 2000;
 
-bool portalOffersShortcuts()
+// The desktop portal answers for one of its interfaces (the backend implements it).
+bool portalOffers(const QString& interface)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
@@ -27,7 +29,7 @@ bool portalOffersShortcuts()
         return false;
     QDBusMessage get = QDBusMessage::createMethodCall(portal, QStringLiteral("/org/freedesktop/portal/desktop"),
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get << QStringLiteral("org.freedesktop.portal.GlobalShortcuts") << QStringLiteral("version");
+    get << interface << QStringLiteral("version");
     return bus.call(get, QDBus::Block, portalTimeoutMs).type() == QDBusMessage::ReplyMessage;
 }
 
@@ -76,17 +78,22 @@ Compositor SessionFacts::compositorOf(Session::Kind session, const QProcessEnvir
     return Compositor::other;
 }
 
-SessionFacts SessionFacts::probe()
+SessionFacts SessionFacts::probeOnce()
+{
+    std::optional<WaylandConnection> connection;
+    if (Session::detect() == Session::Kind::wayland)
+        connection.emplace();
+    return probe(connection && connection->connected() ? &*connection : nullptr);
+}
+
+SessionFacts SessionFacts::probe(const WaylandConnection* connection)
 {
     SessionFacts facts;
     facts.session = Session::detect();
     facts.xDisplay = x11DisplayReachable();
     facts.xtest = facts.xDisplay && Accessibility::trusted();
-    if (facts.session == Session::Kind::wayland) {
-        const WaylandConnection connection;
-        if (connection.connected())
-            facts.globals = connection.globals();
-    }
+    if (facts.session == Session::Kind::wayland && connection)
+        facts.globals = connection->globals();
     facts.compositor = compositorOf(facts.session, QProcessEnvironment::systemEnvironment(), facts.globals);
     facts.swayControl = facts.session == Session::Kind::wayland && SwayWindows::available();
     switch (facts.compositor) {
@@ -96,7 +103,9 @@ SessionFacts SessionFacts::probe()
     case Compositor::mutter:
     case Compositor::hyprland:
     case Compositor::other:
-        facts.shortcutsPortal = portalOffersShortcuts();
+        facts.shortcutsPortal = portalOffers(QStringLiteral("org.freedesktop.portal.GlobalShortcuts"));
+        if (facts.compositor == Compositor::mutter)
+            facts.remoteDesktopPortal = portalOffers(QStringLiteral("org.freedesktop.portal.RemoteDesktop"));
         break;
     default:
         break;

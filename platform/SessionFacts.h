@@ -9,6 +9,8 @@
 #include <QByteArrayList>
 #include <QProcessEnvironment>
 
+class WaylandConnection;
+
 enum class Compositor {
     none,      // an X11 session
     sway,
@@ -33,6 +35,8 @@ struct SessionFacts {
     bool kglobalaccel = false;
     // The GlobalShortcuts portal is offered (GNOME 48 and later, Hyprland).
     bool shortcutsPortal = false;
+    // The RemoteDesktop portal is offered (GNOME): it types into every window once the user allows it.
+    bool remoteDesktopPortal = false;
     // sway's control socket is named: it places the program's windows where asked.
     bool swayControl = false;
 
@@ -45,6 +49,11 @@ struct SessionFacts {
     // The compositor as the session names it (XDG_CURRENT_DESKTOP), else as the
     // protocols only it advertises tell; none in an X11 session.
     static Compositor compositorOf(Session::Kind session, const QProcessEnvironment& environment, const QByteArrayList& globals);
-    // Asks the display, the compositor (on a short connection of its own) and the session bus.
-    static SessionFacts probe();
+    // Asks the display, the compositor and the session bus. The compositor's
+    // globals are read on the connection given: the one the program keeps, so that
+    // it opens a single one; null in an X11 session or when no compositor answered.
+    static SessionFacts probe(const WaylandConnection* connection);
+    // The same for a short run that keeps no connection (the status report): in a
+    // Wayland session it opens one for the probe alone.
+    static SessionFacts probeOnce();
 };

@@ -30,11 +30,12 @@ packages=(
   # Qt on Wayland for the text field they paste into, a Wayland terminal, and
   # Chromium, whose pastes through Xwayland read the clipboard in a pattern of their own
   sway wl-clipboard wtype qt6-wayland foot chromium
-  # GNOME tests and the stall bench: a headless Mutter session with Xwayland
-  mutter
-  # KDE Plasma tests: a headless KWin session with Xwayland, and the XML of
-  # KWin's own protocols (typing keys, the window list) that the build turns into code
-  kwin-wayland plasma-wayland-protocols
+  # GNOME tests and the stall bench: a headless Mutter session with Xwayland;
+  # the desktop portal with GNOME's backend, whose remote-desktop question the
+  # tests answer, started by the bus with the session's displays
+  mutter xdg-desktop-portal xdg-desktop-portal-gnome dbus-bin
+  # KDE Plasma tests: a headless KWin session with Xwayland
+  kwin-wayland
 )
 
 missing=()

@@ -97,12 +97,14 @@ QString means(Mechanism mechanism)
     case Mechanism::xwayland: return QStringLiteral("Xwayland");
     case Mechanism::dataControl: return QStringLiteral("data-control");
     case Mechanism::foreignToplevel: return QStringLiteral("foreign-toplevel");
+    case Mechanism::plasmaWindows: return QStringLiteral("plasma-window-management");
     case Mechanism::xtest: return QStringLiteral("XTEST");
     case Mechanism::virtualKeyboard: return QStringLiteral("virtual-keyboard");
     case Mechanism::kwinFakeInput: return QStringLiteral("fake-input");
     case Mechanism::kglobalaccel: return QStringLiteral("kglobalaccel");
     case Mechanism::shortcutsPortal: return QStringLiteral("GlobalShortcuts");
     case Mechanism::swayControl: return QStringLiteral("Xwayland, sway IPC");
+    case Mechanism::remoteDesktopPortal: return QStringLiteral("RemoteDesktop");
     }
     return {};
 }
@@ -117,6 +119,12 @@ QList<CapabilityStatus> assess(const DesktopCapabilities& capabilities, const Bi
         if (choice.serves() || choice.state == State::taken)
             status.means = means(choice.mechanism);
         statuses << status;
+    }
+    // While the portal's question waits, XTEST types into Xwayland applications.
+    if (capabilities[Capability::pasteKeystroke].mechanism == Mechanism::remoteDesktopPortal && capabilities.canType()) {
+        CapabilityStatus& typing = statuses[int(Capability::pasteKeystroke)];
+        if (typing.state == State::needsPermission)
+            typing.means = means(Mechanism::xtest);
     }
     const auto todo = [&statuses](Capability capability, const QString& text, const QString& lines = {}) {
         CapabilityStatus& status = statuses[int(capability)];
@@ -136,7 +144,7 @@ QList<CapabilityStatus> assess(const DesktopCapabilities& capabilities, const Bi
         for (const CapabilityChoice& choice : capabilities.all()) {
             if (!choice.serves() && (choice.mechanism == Mechanism::dataControl
                     || choice.mechanism == Mechanism::foreignToplevel || choice.mechanism == Mechanism::virtualKeyboard
-                    || choice.mechanism == Mechanism::kwinFakeInput))
+                    || choice.mechanism == Mechanism::kwinFakeInput || choice.mechanism == Mechanism::plasmaWindows))
                 todo(choice.capability,
                     QCoreApplication::translate("Capabilities", "デスクトップ（コンポジタ）がこのプログラムとの接続を切りました。つなぎ直しを続けています。"
                                    "とても多くの種類を並べたコピーがクリップボードにあると、つなぎ直せません。"
@@ -150,16 +158,35 @@ QList<CapabilityStatus> assess(const DesktopCapabilities& capabilities, const Bi
                              "これを環境に設定して、ログインし直してください。")
             : QCoreApplication::translate("Capabilities", "このデスクトップはクリップボードを見張る手段（data-control）を出していません。"
                              "Xwayland のアプリのコピーだけを記録します。"));
+    // KWin keeps its window list and its fake input from a program no desktop entry names: one way to
+    // get both, said alike in both rows.
+    const QString registerProgram = QCoreApplication::translate("Capabilities",
+        "パッケージか cmake --install で入れたものを起動するか、設定の「このデスクトップで」にある"
+        "「このプログラムを KDE に登録」でこのプログラムのエントリーを書いて、起動し直してください。");
+    if (capabilities[Capability::frontApp].obstacle == Obstacle::desktopEntry)
+        todo(Capability::frontApp,
+            QCoreApplication::translate("Capabilities", "KDE はウィンドウの一覧を、デスクトップエントリーに場所が書かれたプログラムにだけ渡します。")
+                + registerProgram
+                + QCoreApplication::translate("Capabilities",
+                    "それまでは、コピー元のアプリは Xwayland のアプリのときだけわかり、「記録しないアプリ」もそれらにだけ効きます。"));
     todo(Capability::frontApp,
         QCoreApplication::translate("Capabilities", "このデスクトップはウィンドウの一覧を出していません。コピー元のアプリは Xwayland のアプリのときだけわかり、"
                        "「記録しないアプリ」もそれらにだけ効きます。"));
     if (capabilities[Capability::pasteKeystroke].obstacle == Obstacle::desktopEntry)
         todo(Capability::pasteKeystroke,
             QCoreApplication::translate("Capabilities",
-                "KDE はキーを送る手段（fake input）を、デスクトップエントリーに場所が書かれたプログラムにだけ渡します。"
-                "パッケージか cmake --install で入れたものを起動するか、設定の「このデスクトップで」にある"
-                "「このプログラムを KDE に登録」で"
-                "このプログラムのエントリーを書いて、起動し直してください。それまでは、%1").arg(pressCtrlV));
+                "KDE はキーを送る手段（fake input）を、デスクトップエントリーに場所が書かれたプログラムにだけ渡します。")
+                + registerProgram + QCoreApplication::translate("Capabilities", "それまでは、%1").arg(pressCtrlV));
+    else if (capabilities[Capability::pasteKeystroke].state == State::needsPermission)
+        todo(Capability::pasteKeystroke,
+            QCoreApplication::translate("Capabilities",
+                "すべてのアプリにキーを送るには、デスクトップが出す確認（リモート操作の許可）で許可してください。"
+                "確認は、「許可を求める」を押すか、Wayland のアプリに貼るときに出ます。それまでは Xwayland のアプリにだけ送ります。"));
+    else if (capabilities[Capability::pasteKeystroke].state == State::xwaylandOnly && facts.remoteDesktopPortal)
+        todo(Capability::pasteKeystroke,
+            QCoreApplication::translate("Capabilities",
+                "このデスクトップでキーを送れるのは、Xwayland のアプリにだけです。"
+                "「リモートデスクトップのポータルでキーを送る」をオンにすると、デスクトップの確認のあと、ほかのアプリにも送れます。"));
     else if (capabilities[Capability::pasteKeystroke].state == State::xwaylandOnly)
         todo(Capability::pasteKeystroke,
             QCoreApplication::translate("Capabilities",
@@ -266,7 +293,9 @@ QString missing(const QList<CapabilityStatus>& statuses)
     QStringList titles;
     for (const CapabilityStatus& status : statuses) {
         // What reaches Xwayland applications is not missing: its row says how far it goes.
-        if (status.state != CapabilityState::working && status.state != CapabilityState::xwaylandOnly)
+        // Nor is what works in part while a permission waits (it names how).
+        const bool partly = status.state == CapabilityState::needsPermission && !status.means.isEmpty();
+        if (status.state != CapabilityState::working && status.state != CapabilityState::xwaylandOnly && !partly)
             titles << title(status.capability);
     }
     return Language::locale().createSeparatedList(titles);

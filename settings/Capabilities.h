@@ -18,6 +18,7 @@ struct CapabilityStatus {
     Capability capability = Capability::recording;
     CapabilityState state = CapabilityState::working;
     // How it works in this session ("data-control", "Xwayland"); empty when it does not.
+    // While a permission waits, what serves meanwhile, if anything.
     QString means;
     // What the user can do about it, or how far it reaches; empty when it works.
     QString todo;

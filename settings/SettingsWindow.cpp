@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QComboBox>
 #include <QCursor>
 #include <QHBoxLayout>
@@ -193,7 +194,7 @@ void SettingsWindow::makeContent()
 
     append(header(QStringLiteral("keyboard"), tr("キー")), Qt::AlignLeft);
     for (const ClipAction& action : Shortcuts::actions()) {
-        auto* field = new ShortcutField(action.id, registeredKeys, this);
+        auto* field = new ShortcutField(action.id, keyInput, registeredKeys, this);
         field->setObjectName(QStringLiteral("field%1").arg(action.id));
         // The field is the window's child, so the window exists whenever it calls.
         field->onChange = [this, id = action.id](const std::optional<KeyCombo>& combination) {
@@ -464,6 +465,8 @@ void SettingsWindow::makeCapabilityRows(const std::function<void(QWidget*, Qt::A
         // Not aligned: an aligned item is measured at the column's width but laid out at its own.
         append(notes, {});
         capabilityRows.insert(row.capability, views);
+        if (row.capability == Capability::pasteKeystroke)
+            makeRemoteDesktopRow(append);
     }
 
     entryRow = new QWidget(this);
@@ -472,7 +475,7 @@ void SettingsWindow::makeCapabilityRows(const std::function<void(QWidget*, Qt::A
     entry->setSpacing(6);
     writeEntry = new QPushButton(tr("このプログラムを KDE に登録"), entryRow);
     writeEntry->setObjectName(QStringLiteral("writeEntry"));
-    writeEntry->setToolTip(tr("このプログラムの場所を書いたデスクトップエントリーを作ります。KDE はそれを見て、キーを送る手段を渡します"));
+    writeEntry->setToolTip(tr("このプログラムの場所を書いたデスクトップエントリーを作ります。KDE はそれを見て、キーを送る手段とウィンドウの一覧を渡します"));
     connect(writeEntry, &QPushButton::clicked, this, &SettingsWindow::writeDesktopEntry);
     entryNote = new QLabel(entryRow);
     entryNote->setObjectName(QStringLiteral("entryNote"));
@@ -499,6 +502,22 @@ void SettingsWindow::writeDesktopEntry()
     }
     updateCapabilities();
     fitToScreen();
+}
+
+void SettingsWindow::makeRemoteDesktopRow(const std::function<void(QWidget*, Qt::Alignment)>& append)
+{
+    remoteDesktop = new QCheckBox(this);
+    remoteDesktop->setObjectName(QStringLiteral("remoteDesktop"));
+    remoteDesktop->setAccessibleName(tr("リモートデスクトップのポータルでキーを送る"));
+    remoteDesktop->setToolTip(tr("Wayland のアプリにもキーを送れるようにします。オンにすると、デスクトップが"
+                                 "「リモート操作を許可」するかを確認します。"));
+    // Toggled rather than clicked: a screen reader's toggle action sets the state without a click.
+    connect(remoteDesktop, &QCheckBox::toggled, this, [this](bool checked) {
+        if (onRemoteDesktopChosen)
+            onRemoteDesktopChosen(checked);
+    });
+    remoteDesktopRow = rowView(QStringLiteral("keyboard"), tr("リモートデスクトップのポータルでキーを送る"), {remoteDesktop});
+    append(remoteDesktopRow, {});
 }
 
 void SettingsWindow::updateCapabilities()
@@ -577,6 +596,11 @@ void SettingsWindow::refresh()
     limit->setCurrentIndex(choiceRow(limitChoices(), Prefs::maxCount(), 1));
     recent->setCurrentIndex(choiceRow(recentChoices(), Prefs::recentCount(), 2));
     primary->setChecked(Prefs::recordPrimary());
+    {
+        const QSignalBlocker quiet(remoteDesktop);
+        remoteDesktop->setChecked(Prefs::remoteDesktopTyping());
+    }
+    remoteDesktopRow->setVisible(bool(onRemoteDesktopChosen));
     login->setChecked(LoginItem::enabled());
     updateMarks();
     updateCapabilities();

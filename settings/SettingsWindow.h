@@ -8,6 +8,7 @@
 
 #include "settings/Capabilities.h"
 #include "settings/IgnoredApps.h"
+#include "platform/KeyInput.h"
 
 #include <QList>
 #include <QMap>
@@ -65,6 +66,9 @@ public:
     // Asks the desktop for the permission a capability waits for (the shortcuts
     // portal's question); its row has a button only when this is set.
     std::function<void(Capability)> askPermission;
+    // The user ticked or unticked typing through the RemoteDesktop portal; the
+    // choice is offered only when this is set.
+    std::function<void(bool)> onRemoteDesktopChosen;
 
     // Brings every control up to date, then shows the window centred, in front
     // and with the keyboard. Hides QWidget::show so that every show refreshes.
@@ -111,11 +115,16 @@ private:
     void updateMarks();
     void reloadTable();
     void makeCapabilityRows(const std::function<void(QWidget*, Qt::Alignment)>& append);
+    void makeRemoteDesktopRow(const std::function<void(QWidget*, Qt::Alignment)>& append);
     void updateCapabilities();
     // A note at the top of the window: a warning sign, the text, and a control beside it.
     QWidget* addNote(const QString& name, const QString& text, QWidget* control);
     // Takes a note away and forgets it.
     void removeNote(QWidget*& note);
+
+    // The choice of typing through the RemoteDesktop portal, and the row holding it.
+    QCheckBox* remoteDesktop = nullptr;
+    QWidget* remoteDesktopRow = nullptr;
 
     // One row of the desktop section.
     struct CapabilityRow {
@@ -130,6 +139,8 @@ private:
     Workspace& workspace;
     HotKeys* registeredKeys;
     IgnoredApps ignored;
+    // How the shortcut fields read key presses, on the display's own key mapping.
+    KeyInput keyInput;
     QMap<quint32, ShortcutField*> fields;
     QMap<quint32, SymbolLabel*> warns;
     QComboBox* keep = nullptr;

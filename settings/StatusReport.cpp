@@ -2,6 +2,7 @@
 
 #include "platform/KGlobalAccelKeys.h"
 #include "settings/PasteboardAccess.h"
+#include "store/Prefs.h"
 
 #include <QDBusConnection>
 #include <QSaveFile>
@@ -27,13 +28,15 @@ DesktopCapabilities capabilities(const SessionFacts& facts, Capabilities::Bindin
     }
     LiveFacts live;
     live.hotKeysTaken = bindings.openTaken || bindings.sequentialTaken;
+    // Only the running program's session is allowed to type: asked from outside, the question is still to come.
+    live.remoteDesktopChosen = Prefs::remoteDesktopTyping();
     return DesktopCapabilities::choose(facts, live);
 }
 
 std::optional<QString> write(const QString& path)
 {
     Capabilities::Bindings bindings;
-    const DesktopCapabilities chosen = capabilities(SessionFacts::probe(), bindings);
+    const DesktopCapabilities chosen = capabilities(SessionFacts::probeOnce(), bindings);
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)
         && file.write(text(chosen.canType(), PasteboardAccess::state(), Capabilities::assess(chosen, bindings))) >= 0

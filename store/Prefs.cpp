@@ -104,6 +104,29 @@ void Prefs::setRecordPrimary(bool record)
     d().setValue(QStringLiteral("recordPrimary"), record);
 }
 
+bool Prefs::remoteDesktopTyping()
+{
+    return d().value(QStringLiteral("remoteDesktopTyping")).toBool();
+}
+
+void Prefs::setRemoteDesktopTyping(bool chosen)
+{
+    d().setValue(QStringLiteral("remoteDesktopTyping"), chosen);
+}
+
+QString Prefs::remoteDesktopToken()
+{
+    return d().value(QStringLiteral("remoteDesktopToken")).toString();
+}
+
+void Prefs::setRemoteDesktopToken(const QString& token)
+{
+    if (token.isEmpty())
+        d().remove(QStringLiteral("remoteDesktopToken"));
+    else
+        d().setValue(QStringLiteral("remoteDesktopToken"), token);
+}
+
 qint64 Prefs::primaryMinLength()
 {
     return integer(QStringLiteral("primaryMinLength"), 3);

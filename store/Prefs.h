@@ -30,6 +30,14 @@ public:
     static bool recordPrimary();
     static void setRecordPrimary(bool record);
     static qint64 primaryMinLength();
+    // Whether the user chose to type the paste keystroke through the desktop's
+    // RemoteDesktop portal, and the token with which the desktop remembers the
+    // user's answer (empty where it gives none). The token is no secret, but it
+    // is never logged.
+    static bool remoteDesktopTyping();
+    static void setRemoteDesktopTyping(bool chosen);
+    static QString remoteDesktopToken();
+    static void setRemoteDesktopToken(const QString& token);
     static QStringList ignored();
     static void setIgnored(const QStringList& ids);
     static const QStringList& defaultIgnored();

@@ -1,97 +1,58 @@
 #include "platform/wayland/DataControl.h"
 
-#include "platform/wayland/WaylandConnection.h"
+#include "platform/wayland/WaylandInterfaces.h"
 
-#include "ext-data-control-v1-client-protocol.h"
-#include "wlr-data-control-unstable-v1-client-protocol.h"
-
-#include <wayland-client.h>
-
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <vector>
 
 #include <unistd.h>
 
-// The two protocols are the same on the wire; this table hides which one is bound.
-struct DataControl::Api {
-    wl_proxy* (*createSource)(wl_proxy* manager);
-    wl_proxy* (*getDevice)(wl_proxy* manager, wl_seat* seat);
-    void (*setSelection)(wl_proxy* device, wl_proxy* source);
-    void (*setPrimarySelection)(wl_proxy* device, wl_proxy* source);
-    uint32_t primarySince;
-    void (*destroyDevice)(wl_proxy* device);
-    void (*offer)(wl_proxy* source, const char* mime);
-    void (*destroySource)(wl_proxy* source);
-    void (*receive)(wl_proxy* offer, const char* mime, int fd);
-    void (*destroyOffer)(wl_proxy* offer);
-};
-
 namespace {
 
-template <typename T>
-T* as(wl_proxy* proxy)
-{
-    return reinterpret_cast<T*>(proxy);
-}
-
-wl_proxy* proxy(void* object)
-{
-    return static_cast<wl_proxy*>(object);
-}
-
-constexpr DataControl::Api wlrApi = {
-    [](wl_proxy* m) { return proxy(zwlr_data_control_manager_v1_create_data_source(as<zwlr_data_control_manager_v1>(m))); },
-    [](wl_proxy* m, wl_seat* seat) {
-        return proxy(zwlr_data_control_manager_v1_get_data_device(as<zwlr_data_control_manager_v1>(m), seat));
-    },
-    [](wl_proxy* d, wl_proxy* s) {
-        zwlr_data_control_device_v1_set_selection(as<zwlr_data_control_device_v1>(d), as<zwlr_data_control_source_v1>(s));
-    },
-    [](wl_proxy* d, wl_proxy* s) {
-        zwlr_data_control_device_v1_set_primary_selection(
-            as<zwlr_data_control_device_v1>(d), as<zwlr_data_control_source_v1>(s));
-    },
-    ZWLR_DATA_CONTROL_DEVICE_V1_SET_PRIMARY_SELECTION_SINCE_VERSION,
-    [](wl_proxy* d) { zwlr_data_control_device_v1_destroy(as<zwlr_data_control_device_v1>(d)); },
-    [](wl_proxy* s, const char* mime) { zwlr_data_control_source_v1_offer(as<zwlr_data_control_source_v1>(s), mime); },
-    [](wl_proxy* s) { zwlr_data_control_source_v1_destroy(as<zwlr_data_control_source_v1>(s)); },
-    [](wl_proxy* o, const char* mime, int fd) {
-        zwlr_data_control_offer_v1_receive(as<zwlr_data_control_offer_v1>(o), mime, fd);
-    },
-    [](wl_proxy* o) { zwlr_data_control_offer_v1_destroy(as<zwlr_data_control_offer_v1>(o)); },
+// The two protocols are the same on the wire; each is named here once, and Bound
+// speaks whichever the compositor offers.
+struct WlrDataControl {
+    using Manager = zwlr_data_control_manager_v1;
+    using Device = zwlr_data_control_device_v1;
+    using Source = zwlr_data_control_source_v1;
+    using Offer = zwlr_data_control_offer_v1;
+    using DeviceListener = zwlr_data_control_device_v1_listener;
+    using SourceListener = zwlr_data_control_source_v1_listener;
+    using OfferListener = zwlr_data_control_offer_v1_listener;
+    static constexpr auto getDevice = &zwlr_data_control_manager_v1_get_data_device;
+    static constexpr auto createSource = &zwlr_data_control_manager_v1_create_data_source;
+    static constexpr auto listenToDevice = &zwlr_data_control_device_v1_add_listener;
+    static constexpr auto listenToSource = &zwlr_data_control_source_v1_add_listener;
+    static constexpr auto listenToOffer = &zwlr_data_control_offer_v1_add_listener;
+    static constexpr auto deviceVersion = &zwlr_data_control_device_v1_get_version;
+    static constexpr auto setSelection = &zwlr_data_control_device_v1_set_selection;
+    static constexpr auto setPrimarySelection = &zwlr_data_control_device_v1_set_primary_selection;
+    static constexpr uint32_t primarySince = ZWLR_DATA_CONTROL_DEVICE_V1_SET_PRIMARY_SELECTION_SINCE_VERSION;
+    static constexpr auto offer = &zwlr_data_control_source_v1_offer;
+    static constexpr auto receive = &zwlr_data_control_offer_v1_receive;
 };
 
-constexpr DataControl::Api extApi = {
-    [](wl_proxy* m) { return proxy(ext_data_control_manager_v1_create_data_source(as<ext_data_control_manager_v1>(m))); },
-    [](wl_proxy* m, wl_seat* seat) {
-        return proxy(ext_data_control_manager_v1_get_data_device(as<ext_data_control_manager_v1>(m), seat));
-    },
-    [](wl_proxy* d, wl_proxy* s) {
-        ext_data_control_device_v1_set_selection(as<ext_data_control_device_v1>(d), as<ext_data_control_source_v1>(s));
-    },
-    [](wl_proxy* d, wl_proxy* s) {
-        ext_data_control_device_v1_set_primary_selection(as<ext_data_control_device_v1>(d), as<ext_data_control_source_v1>(s));
-    },
-    EXT_DATA_CONTROL_DEVICE_V1_SET_PRIMARY_SELECTION_SINCE_VERSION,
-    [](wl_proxy* d) { ext_data_control_device_v1_destroy(as<ext_data_control_device_v1>(d)); },
-    [](wl_proxy* s, const char* mime) { ext_data_control_source_v1_offer(as<ext_data_control_source_v1>(s), mime); },
-    [](wl_proxy* s) { ext_data_control_source_v1_destroy(as<ext_data_control_source_v1>(s)); },
-    [](wl_proxy* o, const char* mime, int fd) { ext_data_control_offer_v1_receive(as<ext_data_control_offer_v1>(o), mime, fd); },
-    [](wl_proxy* o) { ext_data_control_offer_v1_destroy(as<ext_data_control_offer_v1>(o)); },
-};
-
-// Listener tables laid out as the generated ones of both protocols are.
-struct DeviceListener {
-    void (*dataOffer)(void*, wl_proxy*, wl_proxy*);
-    void (*selection)(void*, wl_proxy*, wl_proxy*);
-    void (*finished)(void*, wl_proxy*);
-    void (*primarySelection)(void*, wl_proxy*, wl_proxy*);
-};
-struct OfferListener {
-    void (*offer)(void*, wl_proxy*, const char*);
-};
-struct SourceListener {
-    void (*send)(void*, wl_proxy*, const char*, int);
-    void (*cancelled)(void*, wl_proxy*);
+struct ExtDataControl {
+    using Manager = ext_data_control_manager_v1;
+    using Device = ext_data_control_device_v1;
+    using Source = ext_data_control_source_v1;
+    using Offer = ext_data_control_offer_v1;
+    using DeviceListener = ext_data_control_device_v1_listener;
+    using SourceListener = ext_data_control_source_v1_listener;
+    using OfferListener = ext_data_control_offer_v1_listener;
+    static constexpr auto getDevice = &ext_data_control_manager_v1_get_data_device;
+    static constexpr auto createSource = &ext_data_control_manager_v1_create_data_source;
+    static constexpr auto listenToDevice = &ext_data_control_device_v1_add_listener;
+    static constexpr auto listenToSource = &ext_data_control_source_v1_add_listener;
+    static constexpr auto listenToOffer = &ext_data_control_offer_v1_add_listener;
+    static constexpr auto deviceVersion = &ext_data_control_device_v1_get_version;
+    static constexpr auto setSelection = &ext_data_control_device_v1_set_selection;
+    static constexpr auto setPrimarySelection = &ext_data_control_device_v1_set_primary_selection;
+    static constexpr uint32_t primarySince = EXT_DATA_CONTROL_DEVICE_V1_SET_PRIMARY_SELECTION_SINCE_VERSION;
+    static constexpr auto offer = &ext_data_control_source_v1_offer;
+    static constexpr auto receive = &ext_data_control_offer_v1_receive;
 };
 
 // Hands a reader's file descriptor to whoever writes our contents, or closes it.
@@ -103,19 +64,168 @@ void deliver(const std::function<void(const QString&, int)>& writer, const char*
         ::close(fd);
 }
 
-template <typename Listener>
-void listen(wl_proxy* object, const Listener& listener, void* data)
-{
-    wl_proxy_add_listener(object, reinterpret_cast<void (**)(void)>(const_cast<Listener*>(&listener)), data);
-}
-
 }  // namespace
+
+class DataControl::Binding {
+public:
+    virtual ~Binding() = default;
+    // The selection is another client's.
+    virtual bool foreign(Which which) const = 0;
+    // Its types, as kept.
+    virtual QStringList types(Which which) const = 0;
+    virtual void receive(Which which, const char* mime, int fd) = 0;
+    // Takes the selection (or the primary selection) with a new source of ours.
+    virtual void offer(const QStringList& mimes, bool primary) = 0;
+    virtual bool primaryAvailable() const = 0;
+};
+
+template <typename Protocol>
+class DataControl::Bound final : public DataControl::Binding {
+    using Offer = typename Protocol::Offer;
+    using Source = typename Protocol::Source;
+    using Device = typename Protocol::Device;
+
+public:
+    Bound(DataControl& owner, typename Protocol::Manager* manager, wl_seat* seat)
+        : owner_(owner)
+        , manager_(manager)
+        , device_(Protocol::getDevice(manager, seat))
+    {
+        static const typename Protocol::DeviceListener listener = {eventOf<&Bound::dataOffer>,
+            eventOf<&Bound::selection>, eventOf<&Bound::finished>, eventOf<&Bound::primarySelection>};
+        Protocol::listenToDevice(device_.get(), &listener, this);
+    }
+
+    bool foreign(Which which) const override { return held(which).offer && !held(which).source; }
+    QStringList types(Which which) const override { return held(which).types; }
+    void receive(Which which, const char* mime, int fd) override { Protocol::receive(held(which).offer.get(), mime, fd); }
+    bool primaryAvailable() const override { return Protocol::deviceVersion(device_.get()) >= Protocol::primarySince; }
+
+    void offer(const QStringList& mimes, bool primary) override
+    {
+        using Listener = typename Protocol::SourceListener;
+        static const Listener clipboardListener = {eventOf<&Bound::send>, eventOf<&Bound::cancelled>};
+        static const Listener primaryListener = {eventOf<&Bound::sendPrimary>, eventOf<&Bound::cancelled>};
+        Source* source = sources_.emplace_back(Protocol::createSource(manager_)).get();
+        Protocol::listenToSource(source, primary ? &primaryListener : &clipboardListener, this);
+        for (const QString& mime : mimes)
+            Protocol::offer(source, mime.toUtf8().constData());
+        // An older source of ours is cancelled by the compositor once this one replaces it.
+        Held& selection = held(primary ? Which::primary : Which::clipboard);
+        selection.source = source;
+        ++selection.ownPending;
+        if (primary)
+            Protocol::setPrimarySelection(device_.get(), source);
+        else
+            Protocol::setSelection(device_.get(), source);
+    }
+
+private:
+    // An offer announced but not yet made a selection, with its types so far.
+    struct Announced {
+        WaylandObject<Offer> offer;
+        QStringList types;
+        bool tooMany = false;
+    };
+    // One selection as this device last heard of it.
+    struct Held {
+        WaylandObject<Offer> offer;
+        QStringList types;
+        // Our newest source, among sources_, until another client's selection replaces it.
+        Source* source = nullptr;
+        // Selections of ours the compositor has yet to announce back.
+        int ownPending = 0;
+    };
+
+    Held& held(Which which) { return which == Which::primary ? primary_ : clipboard_; }
+    const Held& held(Which which) const { return which == Which::primary ? primary_ : clipboard_; }
+
+    void dataOffer(Device*, Offer* offer)
+    {
+        static const typename Protocol::OfferListener listener = {eventOf<&Bound::offerType>};
+        Protocol::listenToOffer(offer, &listener, this);
+        const std::lock_guard lock(owner_.mutex_);
+        announced_[offer].offer.reset(offer);
+    }
+
+    void offerType(Offer* offer, const char* mime)
+    {
+        if (std::strlen(mime) > maxTypeBytes)
+            return;
+        const std::lock_guard lock(owner_.mutex_);
+        Announced& announced = announced_[offer];
+        if (announced.types.size() < maxTypes)
+            announced.types.append(QString::fromUtf8(mime));
+        else
+            announced.tooMany = true;
+    }
+
+    // Makes offer the selection's current one and tells listener.
+    void select(Which which, Offer* offer, const std::function<void(bool, bool, quint64)>& listener)
+    {
+        bool own = false;
+        quint64 serial = 0;
+        {
+            const std::lock_guard lock(owner_.mutex_);
+            Held& selection = held(which);
+            Announced announced;
+            if (auto entry = announced_.extract(offer))
+                announced = std::move(entry.mapped());
+            if (offer != selection.offer.get())
+                selection.offer = announced.offer ? std::move(announced.offer) : WaylandObject<Offer>(offer);
+            serial = ++owner_.serial(which);
+            selection.types = offer && !announced.tooMany ? announced.types : QStringList();
+            if (selection.ownPending > 0) {
+                --selection.ownPending;
+                own = true;
+            }
+        }
+        if (listener)
+            listener(own, offer == nullptr, serial);
+    }
+
+    void selection(Device*, Offer* offer) { select(Which::clipboard, offer, owner_.onSelection); }
+    void primarySelection(Device*, Offer* offer) { select(Which::primary, offer, owner_.onPrimarySelection); }
+
+    void finished(Device*)
+    {
+        // The compositor will send nothing more on this device: both selections read as empty from now on.
+        const std::lock_guard lock(owner_.mutex_);
+        for (const Which which : {Which::clipboard, Which::primary}) {
+            held(which).types.clear();
+            ++owner_.serial(which);
+        }
+    }
+
+    void send(Source*, const char* mime, int32_t fd) { deliver(owner_.onSend, mime, fd); }
+    void sendPrimary(Source*, const char* mime, int32_t fd) { deliver(owner_.onSendPrimary, mime, fd); }
+
+    void cancelled(Source* source)
+    {
+        const std::lock_guard lock(owner_.mutex_);
+        for (Held* selection : {&clipboard_, &primary_}) {
+            if (selection->source == source)
+                selection->source = nullptr;
+        }
+        std::erase_if(sources_, [source](const WaylandObject<Source>& held) { return held.get() == source; });
+    }
+
+    DataControl& owner_;
+    typename Protocol::Manager* manager_;
+    // Declared first: the objects made on it go before it.
+    WaylandObject<Device> device_;
+    std::map<Offer*, Announced> announced_;
+    Held clipboard_;
+    Held primary_;
+    // Every source of ours the compositor has not cancelled yet.
+    std::vector<WaylandObject<Source>> sources_;
+};
 
 DataControl::DataControl(WaylandConnection& connection)
     : connection_(connection)
 {
     connection.add(*this);
-    available_ = device_ != nullptr;
+    available_ = bound_ != nullptr;
 }
 
 DataControl::~DataControl()
@@ -127,60 +237,42 @@ DataControl::~DataControl()
 void DataControl::attach()
 {
     const std::lock_guard lock(mutex_);
-    // The standard protocol where the compositor has it, the wlroots one otherwise.
-    if (connection_.extDataControl()) {
-        api_ = &extApi;
-        manager_ = connection_.extDataControl();
-    } else if (connection_.wlrDataControl()) {
-        api_ = &wlrApi;
-        manager_ = connection_.wlrDataControl();
-    }
-    if (!manager_ || !connection_.seat())
+    wl_seat* seat = connection_.seat();
+    if (!seat)
         return;
-    static const DeviceListener listener = {&DataControl::dataOffer, &DataControl::selection, &DataControl::finished,
-        &DataControl::primarySelection};
-    device_ = api_->getDevice(manager_, connection_.seat());
-    listen(device_, listener, this);
+    // The standard protocol where the compositor has it, the wlroots one otherwise.
+    if (ext_data_control_manager_v1* manager = connection_.extDataControl())
+        bound_ = std::make_unique<Bound<ExtDataControl>>(*this, manager, seat);
+    else if (zwlr_data_control_manager_v1* manager = connection_.wlrDataControl())
+        bound_ = std::make_unique<Bound<WlrDataControl>>(*this, manager, seat);
 }
 
 void DataControl::detach()
 {
     const std::lock_guard lock(mutex_);
-    for (const auto& [offer, types] : announced_)
-        api_->destroyOffer(offer);
-    announced_.clear();
-    if (current_)
-        api_->destroyOffer(std::exchange(current_, nullptr));
-    currentTypes_.clear();
-    // Reads of the selection before are over: the next one has another number.
-    ++serial_;
-    if (source_)
-        api_->destroySource(std::exchange(source_, nullptr));
-    if (primarySource_)
-        api_->destroySource(std::exchange(primarySource_, nullptr));
-    ownPending_ = 0;
-    if (device_)
-        api_->destroyDevice(std::exchange(device_, nullptr));
-    manager_ = nullptr;
+    bound_.reset();
+    // Reads of the selections before are over: the next ones have other numbers.
+    ++clipboardSerial_;
+    ++primarySerial_;
 }
 
-DataControl::Offered DataControl::offered()
+DataControl::Offered DataControl::offered(Which which)
 {
     const std::lock_guard lock(mutex_);
-    if (!current_ || source_)
+    if (!bound_ || !bound_->foreign(which))
         return {};
-    return {serial_, currentTypes_};
+    return {serial(which), bound_->types(which)};
 }
 
-bool DataControl::receive(quint64 serial, const QString& mime, int fd)
+bool DataControl::receive(quint64 serial, const QString& mime, int fd, Which which)
 {
     {
         const std::lock_guard lock(mutex_);
-        if (!current_ || source_ || serial != serial_) {
+        if (!bound_ || !bound_->foreign(which) || serial != this->serial(which)) {
             ::close(fd);
             return false;
         }
-        api_->receive(current_, mime.toUtf8().constData(), fd);
+        bound_->receive(which, mime.toUtf8().constData(), fd);
     }
     ::close(fd);
     connection_.flush();
@@ -191,126 +283,26 @@ void DataControl::offer(const QStringList& mimes)
 {
     {
         const std::lock_guard lock(mutex_);
-        if (!device_)
+        if (!bound_)
             return;
-        // The old source is cancelled by the compositor once this one replaces it.
-        source_ = newSource(mimes, false);
-        api_->setSelection(device_, source_);
-        ++ownPending_;
+        bound_->offer(mimes, false);
     }
     connection_.flush();
 }
 
 bool DataControl::primaryAvailable() const
 {
-    return device_ && wl_proxy_get_version(device_) >= api_->primarySince;
+    const std::lock_guard lock(mutex_);
+    return bound_ && bound_->primaryAvailable();
 }
 
 void DataControl::offerPrimary(const QStringList& mimes)
 {
     {
         const std::lock_guard lock(mutex_);
-        if (!device_ || wl_proxy_get_version(device_) < api_->primarySince)
+        if (!bound_ || !bound_->primaryAvailable())
             return;
-        primarySource_ = newSource(mimes, true);
-        api_->setPrimarySelection(device_, primarySource_);
+        bound_->offer(mimes, true);
     }
     connection_.flush();
-}
-
-wl_proxy* DataControl::newSource(const QStringList& mimes, bool primary)
-{
-    static const SourceListener clipboardListener = {&DataControl::send, &DataControl::cancelled};
-    static const SourceListener primaryListener = {&DataControl::sendPrimary, &DataControl::cancelled};
-    wl_proxy* source = api_->createSource(manager_);
-    listen(source, primary ? primaryListener : clipboardListener, this);
-    for (const QString& mime : mimes)
-        api_->offer(source, mime.toUtf8().constData());
-    return source;
-}
-
-void DataControl::dataOffer(void* data, wl_proxy*, wl_proxy* offer)
-{
-    auto* self = static_cast<DataControl*>(data);
-    static const OfferListener listener = {&DataControl::offerType};
-    listen(offer, listener, self);
-    const std::lock_guard lock(self->mutex_);
-    self->announced_[offer];
-}
-
-void DataControl::offerType(void* data, wl_proxy* offer, const char* mime)
-{
-    auto* self = static_cast<DataControl*>(data);
-    if (std::strlen(mime) > maxTypeBytes)
-        return;
-    const std::lock_guard lock(self->mutex_);
-    Announced& announced = self->announced_[offer];
-    if (announced.types.size() < maxTypes)
-        announced.types.append(QString::fromUtf8(mime));
-    else
-        announced.tooMany = true;
-}
-
-void DataControl::selection(void* data, wl_proxy*, wl_proxy* offer)
-{
-    auto* self = static_cast<DataControl*>(data);
-    bool own = false;
-    quint64 serial = 0;
-    {
-        const std::lock_guard lock(self->mutex_);
-        if (self->current_ && self->current_ != offer)
-            self->api_->destroyOffer(self->current_);
-        self->current_ = offer;
-        serial = ++self->serial_;
-        const Announced& announced = self->announced_[offer];
-        self->currentTypes_ = offer && !announced.tooMany ? announced.types : QStringList();
-        self->announced_.erase(offer);
-        if (self->ownPending_ > 0) {
-            --self->ownPending_;
-            own = true;
-        }
-    }
-    if (self->onSelection)
-        self->onSelection(own, offer == nullptr, serial);
-}
-
-void DataControl::primarySelection(void* data, wl_proxy*, wl_proxy* offer)
-{
-    // Only the clipboard is watched.
-    auto* self = static_cast<DataControl*>(data);
-    if (!offer)
-        return;
-    const std::lock_guard lock(self->mutex_);
-    self->announced_.erase(offer);
-    self->api_->destroyOffer(offer);
-}
-
-void DataControl::finished(void* data, wl_proxy*)
-{
-    // The compositor will send nothing more on this device: it reads as an empty clipboard from now on.
-    auto* self = static_cast<DataControl*>(data);
-    const std::lock_guard lock(self->mutex_);
-    self->currentTypes_.clear();
-    ++self->serial_;
-}
-
-void DataControl::send(void* data, wl_proxy*, const char* mime, int fd)
-{
-    deliver(static_cast<DataControl*>(data)->onSend, mime, fd);
-}
-
-void DataControl::sendPrimary(void* data, wl_proxy*, const char* mime, int fd)
-{
-    deliver(static_cast<DataControl*>(data)->onSendPrimary, mime, fd);
-}
-
-void DataControl::cancelled(void* data, wl_proxy* source)
-{
-    auto* self = static_cast<DataControl*>(data);
-    const std::lock_guard lock(self->mutex_);
-    if (self->source_ == source)
-        self->source_ = nullptr;
-    if (self->primarySource_ == source)
-        self->primarySource_ = nullptr;
-    self->api_->destroySource(source);
 }

@@ -1,7 +1,7 @@
-// The seat's clipboard through a data-control protocol (zwlr v2 or
-// ext-data-control-v1, whichever the compositor offers): every change is seen
-// without keyboard focus, another client's contents are read, and this program
-// can offer contents of its own. Events arrive on the connection's thread; the
+// The seat's clipboard and primary selection through a data-control protocol
+// (zwlr v2 or ext-data-control-v1, whichever the compositor offers): every change
+// is seen without keyboard focus, another client's contents are read, and this
+// program can offer contents of its own. Events arrive on the connection's thread; the
 // calls below may come from any thread. What is kept of an offer's types is
 // bounded, however many the owner names.
 #pragma once
@@ -9,13 +9,11 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-#include <map>
-#include <mutex>
-
-struct wl_proxy;
-
 #include "platform/wayland/WaylandConnection.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
 
 class DataControl final : public WaylandConnection::Part {
 public:
@@ -33,16 +31,19 @@ public:
     static constexpr int maxTypes = 256;
     static constexpr int maxTypeBytes = 255;
 
+    // Which of the seat's selections a read is about.
+    enum class Which { clipboard, primary };
+
     // Another client's selection: its number among this device's selections,
     // and its MIME types in the owner's order.
     struct Offered {
         quint64 serial = 0;  // 0: the selection is empty or ours
         QStringList types;
     };
-    Offered offered();
+    Offered offered(Which which = Which::clipboard);
     // Asks the owner of that selection to write one type into fd (which this
     // call closes); false when it is no longer the current selection.
-    bool receive(quint64 serial, const QString& mime, int fd);
+    bool receive(quint64 serial, const QString& mime, int fd, Which which = Which::clipboard);
     // Takes the selection with a source of ours offering these types; its
     // contents are asked for through onSend.
     void offer(const QStringList& mimes);
@@ -56,51 +57,32 @@ public:
     // client's contents (own false), to ours, or to nothing (empty); serial
     // names it as offered() does.
     std::function<void(bool own, bool empty, quint64 serial)> onSelection;
+    // The same for the primary selection, where primaryAvailable().
+    std::function<void(bool own, bool empty, quint64 serial)> onPrimarySelection;
     // Told on the connection's thread when a reader wants one type of our
     // contents, to be written into fd.
     std::function<void(const QString& mime, int fd)> onSend;
     // The same for our primary selection.
     std::function<void(const QString& mime, int fd)> onSendPrimary;
 
-    // The requests of whichever protocol is bound.
-    struct Api;
-
     // Binds the device on the connection as it is now; lets it and every offer go.
     void attach() override;
     void detach() override;
 
 private:
-    static void dataOffer(void* data, wl_proxy* device, wl_proxy* offer);
-    static void selection(void* data, wl_proxy* device, wl_proxy* offer);
-    static void finished(void* data, wl_proxy* device);
-    static void primarySelection(void* data, wl_proxy* device, wl_proxy* offer);
-    static void offerType(void* data, wl_proxy* offer, const char* mime);
-    static void send(void* data, wl_proxy* source, const char* mime, int fd);
-    static void sendPrimary(void* data, wl_proxy* source, const char* mime, int fd);
-    static void cancelled(void* data, wl_proxy* source);
-    // A source of ours offering these types, its reads told through onSend or onSendPrimary.
-    wl_proxy* newSource(const QStringList& mimes, bool primary);
+    // The device and what was made on it, for whichever protocol is bound; its
+    // calls are made, and its events handled, under mutex_.
+    class Binding;
+    template <typename Protocol>
+    class Bound;
+
+    // Numbers each selection's changes, across connections, so that a read names the one it reads.
+    quint64& serial(Which which) { return which == Which::primary ? primarySerial_ : clipboardSerial_; }
 
     WaylandConnection& connection_;
     bool available_ = false;
-    const Api* api_ = nullptr;
-    wl_proxy* manager_ = nullptr;
-    wl_proxy* device_ = nullptr;
-
-    std::mutex mutex_;
-    // Offers announced but not yet made the selection, with their types so far.
-    struct Announced {
-        QStringList types;
-        bool tooMany = false;
-    };
-    std::map<wl_proxy*, Announced> announced_;
-    wl_proxy* current_ = nullptr;
-    QStringList currentTypes_;
-    quint64 serial_ = 0;
-    // Our newest source, until another client's selection replaces it.
-    wl_proxy* source_ = nullptr;
-    // Our newest primary selection source, until another client's replaces it.
-    wl_proxy* primarySource_ = nullptr;
-    // Selections of ours the compositor has yet to announce back.
-    int ownPending_ = 0;
+    mutable std::mutex mutex_;
+    std::unique_ptr<Binding> bound_;
+    quint64 clipboardSerial_ = 0;
+    quint64 primarySerial_ = 0;
 };

@@ -1,8 +1,6 @@
 #include "platform/wayland/KWinFakeInput.h"
 
-#include "fake-input-client-protocol.h"
-
-#include <wayland-client.h>
+#include "platform/wayland/WaylandInterfaces.h"
 
 #include <QCoreApplication>
 
@@ -16,18 +14,13 @@ constexpr uint32_t keyInsert = 110;
 constexpr uint32_t pressed = 1;
 constexpr uint32_t released = 0;
 
-org_kde_kwin_fake_input* deviceOf(wl_proxy* proxy)
-{
-    return reinterpret_cast<org_kde_kwin_fake_input*>(proxy);
-}
-
 }  // namespace
 
 KWinFakeInput::KWinFakeInput(WaylandConnection& connection)
     : connection_(connection)
 {
     connection.add(*this);
-    available_ = device_ != nullptr;
+    available_ = static_cast<bool>(device_);
 }
 
 KWinFakeInput::~KWinFakeInput()
@@ -37,23 +30,21 @@ KWinFakeInput::~KWinFakeInput()
 
 void KWinFakeInput::attach()
 {
-    wl_proxy* device = connection_.bindFakeInput();
+    WaylandObject<org_kde_kwin_fake_input> device = connection_.bindFakeInput();
     if (!device)
         return;
     // KWin ignores every key until it has been told who types and why; then it grants them without asking.
-    org_kde_kwin_fake_input_authenticate(deviceOf(device),
+    org_kde_kwin_fake_input_authenticate(device.get(),
         QCoreApplication::translate("KWinFakeInput", "はねぽクリップ").toUtf8().constData(),
         QCoreApplication::translate("KWinFakeInput", "選んだクリップを、前にいたアプリに貼るため").toUtf8().constData());
     const std::lock_guard lock(mutex_);
-    device_ = device;
+    device_ = std::move(device);
 }
 
 void KWinFakeInput::detach()
 {
-    // Version 4 has no destroy request: the device lasts as long as the connection.
     const std::lock_guard lock(mutex_);
-    if (device_)
-        wl_proxy_destroy(std::exchange(device_, nullptr));
+    device_.reset();
 }
 
 void KWinFakeInput::typePaste()
@@ -62,7 +53,7 @@ void KWinFakeInput::typePaste()
         const std::lock_guard lock(mutex_);
         if (!device_)
             return;
-        org_kde_kwin_fake_input* device = deviceOf(device_);
+        org_kde_kwin_fake_input* device = device_.get();
         org_kde_kwin_fake_input_keyboard_key(device, keyLeftShift, pressed);
         org_kde_kwin_fake_input_keyboard_key(device, keyInsert, pressed);
         org_kde_kwin_fake_input_keyboard_key(device, keyInsert, released);

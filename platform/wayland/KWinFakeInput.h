@@ -10,7 +10,7 @@
 
 #include <mutex>
 
-struct wl_proxy;
+struct org_kde_kwin_fake_input;
 
 class KWinFakeInput final : public WaylandConnection::Part, public KeyTyper {
 public:
@@ -32,5 +32,5 @@ private:
     WaylandConnection& connection_;
     bool available_ = false;
     std::mutex mutex_;
-    wl_proxy* device_ = nullptr;
+    WaylandObject<org_kde_kwin_fake_input> device_;
 };

@@ -16,9 +16,10 @@ constexpr int supersededCheckMs = 50;
 
 }  // namespace
 
-PinnedOffer::PinnedOffer(
-    DataControl& selection, quint64 serial, std::shared_ptr<XwaylandClipboard> xwayland, qint64 count, int budgetMs)
+PinnedOffer::PinnedOffer(DataControl& selection, quint64 serial, std::shared_ptr<XwaylandClipboard> xwayland, qint64 count,
+    int budgetMs, DataControl::Which which)
     : selection_(selection)
+    , which_(which)
     , serial_(serial)
     , xwayland_(std::move(xwayland))
     , count_(count)
@@ -37,7 +38,7 @@ QStringList PinnedOffer::types()
 {
     if (offered_)
         return types_;
-    const DataControl::Offered offered = selection_.offered();
+    const DataControl::Offered offered = selection_.offered(which_);
     offered_ = offered.serial == serial_ ? offered.types : QStringList();
     if (offered_->isEmpty())
         return types_;
@@ -62,7 +63,7 @@ std::optional<QByteArray> PinnedOffer::receive(const QString& mime)
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return std::nullopt;
-    if (!selection_.receive(serial_, mime, ends[1])) {
+    if (!selection_.receive(serial_, mime, ends[1], which_)) {
         ::close(ends[0]);
         return std::nullopt;
     }

@@ -1,4 +1,4 @@
-// One change of the Wayland clipboard as a read-only pasteboard, read on a thread
+// One change of the Wayland clipboard (or primary selection) as a read-only pasteboard, read on a thread
 // that may wait: every read goes to the offer of that change, and reads give
 // nothing once another copy replaced it, so one copy's types and data never come
 // from two owners. A copy an X11 client made through Xwayland carries the types
@@ -19,7 +19,7 @@ public:
     // selection outlives the view; xwayland is used only from the thread that
     // reads this view, one view at a time; budgetMs counts from the first read.
     PinnedOffer(DataControl& selection, quint64 serial, std::shared_ptr<XwaylandClipboard> xwayland, qint64 count,
-        int budgetMs);
+        int budgetMs, DataControl::Which which = DataControl::Which::clipboard);
 
     qint64 changeCount() override { return count_; }
     QStringList types() override;
@@ -29,11 +29,12 @@ public:
 private:
     // The budget's end, started by the first read.
     QDeadlineTimer deadline();
-    bool superseded() { return selection_.offered().serial != serial_; }
+    bool superseded() { return selection_.offered(which_).serial != serial_; }
     std::optional<QByteArray> fetch(const QString& type, QString* readAs = nullptr);
     std::optional<QByteArray> receive(const QString& mime);
 
     DataControl& selection_;
+    DataControl::Which which_;
     quint64 serial_;
     std::shared_ptr<XwaylandClipboard> xwayland_;
     qint64 count_;

@@ -5,6 +5,7 @@
 
 #include "platform/WindowList.h"
 #include "platform/wayland/WaylandConnection.h"
+#include "platform/wayland/WaylandObject.h"
 
 #include <QString>
 
@@ -12,9 +13,10 @@
 #include <mutex>
 #include <optional>
 
-struct wl_proxy;
-struct wl_seat;
 struct wl_array;
+struct wl_output;
+struct zwlr_foreign_toplevel_handle_v1;
+struct zwlr_foreign_toplevel_manager_v1;
 
 class Toplevels final : public WaylandConnection::Part, public WindowList {
 public:
@@ -35,6 +37,7 @@ public:
 
 private:
     struct Window {
+        WaylandObject<zwlr_foreign_toplevel_handle_v1> handle;
         QString appId;
         bool activated = false;
         // Changes announced since the last done event, which applies them together.
@@ -42,19 +45,18 @@ private:
         std::optional<bool> pendingActivated;
     };
 
-    static void toplevel(void* data, wl_proxy* manager, wl_proxy* handle);
-    static void finished(void* data, wl_proxy* manager);
-    static void title(void* data, wl_proxy* handle, const char* title);
-    static void appId(void* data, wl_proxy* handle, const char* appId);
-    static void outputChange(void* data, wl_proxy* handle, wl_proxy* output);
-    static void state(void* data, wl_proxy* handle, wl_array* states);
-    static void done(void* data, wl_proxy* handle);
-    static void closed(void* data, wl_proxy* handle);
-    static void parent(void* data, wl_proxy* handle, wl_proxy* parent);
+    void toplevel(zwlr_foreign_toplevel_manager_v1* manager, zwlr_foreign_toplevel_handle_v1* handle);
+    void finished(zwlr_foreign_toplevel_manager_v1* manager);
+    void appId(zwlr_foreign_toplevel_handle_v1* handle, const char* appId);
+    void state(zwlr_foreign_toplevel_handle_v1* handle, wl_array* states);
+    void done(zwlr_foreign_toplevel_handle_v1* handle);
+    void closed(zwlr_foreign_toplevel_handle_v1* handle);
 
     WaylandConnection& connection_;
     bool available_ = false;
-    wl_proxy* manager_ = nullptr;
+    // The connection's, which destroys it.
+    zwlr_foreign_toplevel_manager_v1* manager_ = nullptr;
     std::mutex mutex_;
-    std::map<wl_proxy*, Window> windows_;
+    // By the handle each window holds.
+    std::map<zwlr_foreign_toplevel_handle_v1*, Window> windows_;
 };

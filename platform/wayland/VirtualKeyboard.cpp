@@ -1,11 +1,9 @@
 #include "platform/wayland/VirtualKeyboard.h"
 
 #include "platform/wayland/WaylandConnection.h"
-
-#include "virtual-keyboard-unstable-v1-client-protocol.h"
+#include "platform/wayland/WaylandInterfaces.h"
 
 #include <xkbcommon/xkbcommon.h>
-#include <wayland-client.h>
 
 #include <QDateTime>
 
@@ -21,11 +19,6 @@ namespace {
 constexpr uint32_t keyInsert = 110;
 constexpr uint32_t pressed = 1;
 constexpr uint32_t released = 0;
-
-zwp_virtual_keyboard_v1* keyboardOf(wl_proxy* proxy)
-{
-    return reinterpret_cast<zwp_virtual_keyboard_v1*>(proxy);
-}
 
 // The standard US keymap as text, in a file the compositor maps; -1 when it cannot be made.
 int keymapFile(const std::string& keymap)
@@ -47,7 +40,7 @@ VirtualKeyboard::VirtualKeyboard(WaylandConnection& connection)
     : connection_(connection)
 {
     connection.add(*this);
-    available_ = keyboard_ != nullptr;
+    available_ = bool(keyboard_);
 }
 
 VirtualKeyboard::~VirtualKeyboard()
@@ -57,7 +50,7 @@ VirtualKeyboard::~VirtualKeyboard()
 
 void VirtualKeyboard::attach()
 {
-    auto* manager = reinterpret_cast<zwp_virtual_keyboard_manager_v1*>(connection_.virtualKeyboardManager());
+    zwp_virtual_keyboard_manager_v1* manager = connection_.virtualKeyboardManager();
     if (!manager || !connection_.seat())
         return;
 
@@ -80,16 +73,15 @@ void VirtualKeyboard::attach()
         return;
     const std::lock_guard lock(mutex_);
     shiftMask_ = 1u << shift;
-    keyboard_ = reinterpret_cast<wl_proxy*>(zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(manager, connection_.seat()));
-    zwp_virtual_keyboard_v1_keymap(keyboardOf(keyboard_), WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, keymapText.size() + 1);
+    keyboard_.reset(zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(manager, connection_.seat()));
+    zwp_virtual_keyboard_v1_keymap(keyboard_.get(), WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, keymapText.size() + 1);
     ::close(fd);
 }
 
 void VirtualKeyboard::detach()
 {
     const std::lock_guard lock(mutex_);
-    if (keyboard_)
-        zwp_virtual_keyboard_v1_destroy(keyboardOf(std::exchange(keyboard_, nullptr)));
+    keyboard_.reset();
 }
 
 void VirtualKeyboard::typePaste()
@@ -99,7 +91,7 @@ void VirtualKeyboard::typePaste()
         if (!keyboard_)
             return;
         const auto time = static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch());
-        zwp_virtual_keyboard_v1* keyboard = keyboardOf(keyboard_);
+        zwp_virtual_keyboard_v1* keyboard = keyboard_.get();
         // Only Shift counts, whatever modifiers the user holds on their own keyboard.
         zwp_virtual_keyboard_v1_modifiers(keyboard, shiftMask_, 0, 0, 0);
         zwp_virtual_keyboard_v1_key(keyboard, time, keyInsert, pressed);

@@ -6,10 +6,11 @@
 
 #include "platform/KeyTyper.h"
 #include "platform/wayland/WaylandConnection.h"
+#include "platform/wayland/WaylandObject.h"
 
 #include <mutex>
 
-struct wl_proxy;
+struct zwp_virtual_keyboard_v1;
 
 class VirtualKeyboard final : public WaylandConnection::Part, public KeyTyper {
 public:
@@ -30,6 +31,6 @@ private:
     WaylandConnection& connection_;
     bool available_ = false;
     std::mutex mutex_;
-    wl_proxy* keyboard_ = nullptr;
+    WaylandObject<zwp_virtual_keyboard_v1> keyboard_;
     unsigned shiftMask_ = 0;
 };

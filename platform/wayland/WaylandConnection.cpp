@@ -1,14 +1,7 @@
 #include "platform/wayland/WaylandConnection.h"
 
+#include "platform/wayland/WaylandInterfaces.h"
 #include "platform/wayland/WaylandLog.h"
-
-#include "ext-data-control-v1-client-protocol.h"
-#include "fake-input-client-protocol.h"
-#include "virtual-keyboard-unstable-v1-client-protocol.h"
-#include "wlr-data-control-unstable-v1-client-protocol.h"
-#include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
-
-#include <wayland-client.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -27,10 +20,19 @@ namespace {
 // How long a reader may leave served bytes untaken before it is given up.
 constexpr int sendTimeoutMs = 10000;
 
-wl_proxy* bind(wl_registry* registry, uint32_t name, const wl_interface* interface, uint32_t offered, uint32_t known)
+// Binds a global into its owner, at the highest version both sides know.
+template <typename T>
+void bindGlobal(WaylandObject<T>& owner, wl_registry* registry, uint32_t name, const wl_interface& interface,
+    uint32_t offered, uint32_t known)
 {
-    return static_cast<wl_proxy*>(wl_registry_bind(registry, name, interface, std::min(offered, known)));
+    owner.reset(static_cast<T*>(wl_registry_bind(registry, name, &interface, std::min(offered, known))));
 }
+
+// Whether the compositor has answered a sync request.
+struct Synced {
+    bool done = false;
+    void answer(wl_callback*, uint32_t) { done = true; }
+};
 
 }  // namespace
 
@@ -60,9 +62,10 @@ bool WaylandConnection::connect()
         const std::lock_guard lock(displayMutex_);
         display_ = display;
     }
-    registry_ = wl_display_get_registry(display_);
-    static const wl_registry_listener listener = {&WaylandConnection::global, &WaylandConnection::globalRemove};
-    wl_registry_add_listener(registry_, &listener, this);
+    registry_.reset(wl_display_get_registry(display_));
+    // A seat or manager taken away mid-session leaves its objects inert: its removal needs nothing.
+    static const wl_registry_listener listener = {eventOf<&WaylandConnection::global>, ignoredEvent};
+    wl_registry_add_listener(registry_.get(), &listener, this);
     // Waited for without the lock: nobody else waits for the compositor meanwhile.
     if (!answered(deafMs)) {
         const std::lock_guard lock(displayMutex_);
@@ -74,17 +77,15 @@ bool WaylandConnection::connect()
 
 void WaylandConnection::disconnect()
 {
-    if (ping_)
-        wl_callback_destroy(std::exchange(ping_, nullptr));
-    for (wl_proxy** global : {&wlrDataControl_, &extDataControl_, &toplevelManager_, &virtualKeyboardManager_}) {
-        if (*global)
-            wl_proxy_destroy(std::exchange(*global, nullptr));
-    }
+    ping_.reset();
+    wlrDataControl_.reset();
+    extDataControl_.reset();
+    toplevelManager_.reset();
+    virtualKeyboardManager_.reset();
+    plasmaWindowManagement_.reset();
     fakeInputName_ = 0;
-    if (seat_)
-        wl_seat_destroy(std::exchange(seat_, nullptr));
-    if (registry_)
-        wl_registry_destroy(std::exchange(registry_, nullptr));
+    seat_.reset();
+    registry_.reset();
     if (display_)
         wl_display_disconnect(std::exchange(display_, nullptr));
 }
@@ -140,13 +141,13 @@ void WaylandConnection::reconnect()
 
 bool WaylandConnection::answered(int timeoutMs)
 {
-    bool done = false;
-    wl_callback* callback = wl_display_sync(display_);
-    static const wl_callback_listener listener = {[](void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = true; }};
-    wl_callback_add_listener(callback, &listener, &done);
+    Synced synced;
+    const WaylandObject<wl_callback> callback(wl_display_sync(display_));
+    static const wl_callback_listener listener = {eventOf<&Synced::answer>};
+    wl_callback_add_listener(callback.get(), &listener, &synced);
     const QDeadlineTimer end(timeoutMs);
     bool failed = false;
-    while (!done && !failed && !end.hasExpired()) {
+    while (!synced.done && !failed && !end.hasExpired()) {
         if (wl_display_prepare_read(display_) != 0) {
             failed = wl_display_dispatch_pending(display_) < 0;
             continue;
@@ -159,21 +160,21 @@ bool WaylandConnection::answered(int timeoutMs)
             wl_display_cancel_read(display_);
         failed = failed || wl_display_dispatch_pending(display_) < 0;
     }
-    wl_callback_destroy(callback);
-    return done;
+    return synced.done;
 }
 
 void WaylandConnection::ping()
 {
-    static const wl_callback_listener listener = {[](void* data, wl_callback* callback, uint32_t) {
-        auto* self = static_cast<WaylandConnection*>(data);
-        wl_callback_destroy(callback);
-        self->ping_ = nullptr;
-        self->pingDue_ = QDeadlineTimer(pingMs);
-    }};
-    ping_ = wl_display_sync(display_);
-    wl_callback_add_listener(ping_, &listener, this);
+    static const wl_callback_listener listener = {eventOf<&WaylandConnection::pinged>};
+    ping_.reset(wl_display_sync(display_));
+    wl_callback_add_listener(ping_.get(), &listener, this);
     pingAnswerBy_ = QDeadlineTimer(deafMs);
+}
+
+void WaylandConnection::pinged(wl_callback*, uint32_t)
+{
+    ping_.reset();
+    pingDue_ = QDeadlineTimer(pingMs);
 }
 
 void WaylandConnection::announce(bool connected)
@@ -182,44 +183,43 @@ void WaylandConnection::announce(bool connected)
         listener(connected);
 }
 
-void WaylandConnection::global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version)
+void WaylandConnection::global(wl_registry* registry, uint32_t name, const char* interface, uint32_t version)
 {
-    auto* self = static_cast<WaylandConnection*>(data);
     const auto is = [interface](const wl_interface& known) { return std::strcmp(interface, known.name) == 0; };
     {
-        const std::lock_guard lock(self->globalsMutex_);
-        if (!self->globals_.contains(interface))
-            self->globals_.append(interface);
+        const std::lock_guard lock(globalsMutex_);
+        if (!globals_.contains(interface))
+            globals_.append(interface);
     }
     // The first seat is the one a desktop session has.
-    if (is(wl_seat_interface) && !self->seat_)
-        self->seat_ = reinterpret_cast<wl_seat*>(bind(registry, name, &wl_seat_interface, version, 1));
+    if (is(wl_seat_interface) && !seat_)
+        bindGlobal(seat_, registry, name, wl_seat_interface, version, 1);
     else if (is(zwlr_data_control_manager_v1_interface))
-        self->wlrDataControl_ = bind(registry, name, &zwlr_data_control_manager_v1_interface, version, 2);
+        bindGlobal(wlrDataControl_, registry, name, zwlr_data_control_manager_v1_interface, version, 2);
     else if (is(ext_data_control_manager_v1_interface))
-        self->extDataControl_ = bind(registry, name, &ext_data_control_manager_v1_interface, version, 1);
+        bindGlobal(extDataControl_, registry, name, ext_data_control_manager_v1_interface, version, 1);
     else if (is(zwlr_foreign_toplevel_manager_v1_interface))
-        self->toplevelManager_ = bind(registry, name, &zwlr_foreign_toplevel_manager_v1_interface, version, 3);
+        bindGlobal(toplevelManager_, registry, name, zwlr_foreign_toplevel_manager_v1_interface, version, 3);
     else if (is(zwp_virtual_keyboard_manager_v1_interface))
-        self->virtualKeyboardManager_ = bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, version, 1);
+        bindGlobal(virtualKeyboardManager_, registry, name, zwp_virtual_keyboard_manager_v1_interface, version, 1);
+    else if (is(org_kde_plasma_window_management_interface))
+        bindGlobal(plasmaWindowManagement_, registry, name, org_kde_plasma_window_management_interface, version, 16);
     else if (is(org_kde_kwin_fake_input_interface) && version >= 4)
-        self->fakeInputName_ = name;
+        fakeInputName_ = name;
 }
 
-wl_proxy* WaylandConnection::bindFakeInput()
+WaylandObject<org_kde_kwin_fake_input> WaylandConnection::bindFakeInput()
 {
-    return fakeInputName_ && registry_ ? bind(registry_, fakeInputName_, &org_kde_kwin_fake_input_interface, 4, 4) : nullptr;
+    WaylandObject<org_kde_kwin_fake_input> device;
+    if (fakeInputName_ && registry_)
+        bindGlobal(device, registry_.get(), fakeInputName_, org_kde_kwin_fake_input_interface, 4, 4);
+    return device;
 }
 
 QList<QByteArray> WaylandConnection::globals() const
 {
     const std::lock_guard lock(globalsMutex_);
     return globals_;
-}
-
-void WaylandConnection::globalRemove(void*, wl_registry*, uint32_t)
-{
-    // A seat or manager taken away mid-session leaves its objects inert; nothing to do.
 }
 
 void WaylandConnection::roundtrip()

@@ -6,6 +6,8 @@
 // thread then connects again, with growing pauses, and has each part bind anew.
 #pragma once
 
+#include "platform/wayland/WaylandObject.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QList>
@@ -19,10 +21,14 @@
 
 struct wl_callback;
 struct wl_display;
-struct wl_interface;
-struct wl_proxy;
 struct wl_registry;
 struct wl_seat;
+struct ext_data_control_manager_v1;
+struct zwlr_data_control_manager_v1;
+struct zwlr_foreign_toplevel_manager_v1;
+struct zwp_virtual_keyboard_manager_v1;
+struct org_kde_plasma_window_management;
+struct org_kde_kwin_fake_input;
 
 class WaylandConnection final {
 public:
@@ -56,7 +62,7 @@ public:
 
     // Whether the compositor answered at start.
     bool connected() const { return connectedAtStart_; }
-    wl_seat* seat() const { return seat_; }
+    wl_seat* seat() const { return seat_.get(); }
 
     // Attaches a part now and after every reconnection; parts are added before
     // start() and outlive the connection's thread.
@@ -67,15 +73,17 @@ public:
 
     // The globals used here, bound at their highest version known here; null
     // when the compositor does not offer them. Read them in attach() or before start().
-    wl_proxy* wlrDataControl() const { return wlrDataControl_; }
-    wl_proxy* extDataControl() const { return extDataControl_; }
-    wl_proxy* toplevelManager() const { return toplevelManager_; }
-    wl_proxy* virtualKeyboardManager() const { return virtualKeyboardManager_; }
+    zwlr_data_control_manager_v1* wlrDataControl() const { return wlrDataControl_.get(); }
+    ext_data_control_manager_v1* extDataControl() const { return extDataControl_.get(); }
+    zwlr_foreign_toplevel_manager_v1* toplevelManager() const { return toplevelManager_.get(); }
+    zwp_virtual_keyboard_manager_v1* virtualKeyboardManager() const { return virtualKeyboardManager_.get(); }
+    // KWin's window management, which KWin offers only to programs a desktop entry lists it for.
+    org_kde_plasma_window_management* plasmaWindowManagement() const { return plasmaWindowManagement_.get(); }
     // KWin's fake input (version 4, which types keys), bound anew by each call and
-    // owned by the caller; null when not offered. Not bound at connection: each
+    // owned by the caller; empty when not offered. Not bound at connection: each
     // binding adds a keyboard to the seat, which a short-lived connection (the
     // session's probe) must leave alone. Call it in attach().
-    wl_proxy* bindFakeInput();
+    WaylandObject<org_kde_kwin_fake_input> bindFakeInput();
     // The name of every global interface the compositor advertises, used here or not.
     QList<QByteArray> globals() const;
 
@@ -102,8 +110,9 @@ private:
         QDeadlineTimer deadline;
     };
 
-    static void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
-    static void globalRemove(void* data, wl_registry* registry, uint32_t name);
+    // Binds each global used here as the compositor advertises it.
+    void global(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
+    void pinged(wl_callback* callback, uint32_t time);
     // Connects and binds the globals; false when no compositor answers.
     bool connect();
     void disconnect();
@@ -127,15 +136,16 @@ private:
     std::vector<Part*> parts_;
     int retryMs_ = firstRetryMs;
     QDeadlineTimer retryAt_;
-    wl_callback* ping_ = nullptr;
+    WaylandObject<wl_callback> ping_;
     QDeadlineTimer pingDue_ = QDeadlineTimer(0);
     QDeadlineTimer pingAnswerBy_;
-    wl_registry* registry_ = nullptr;
-    wl_seat* seat_ = nullptr;
-    wl_proxy* wlrDataControl_ = nullptr;
-    wl_proxy* extDataControl_ = nullptr;
-    wl_proxy* toplevelManager_ = nullptr;
-    wl_proxy* virtualKeyboardManager_ = nullptr;
+    WaylandObject<wl_registry> registry_;
+    WaylandObject<wl_seat> seat_;
+    WaylandObject<zwlr_data_control_manager_v1> wlrDataControl_;
+    WaylandObject<ext_data_control_manager_v1> extDataControl_;
+    WaylandObject<zwlr_foreign_toplevel_manager_v1> toplevelManager_;
+    WaylandObject<zwp_virtual_keyboard_manager_v1> virtualKeyboardManager_;
+    WaylandObject<org_kde_plasma_window_management> plasmaWindowManagement_;
     uint32_t fakeInputName_ = 0;
 
     int wakeFd_ = -1;

@@ -4,6 +4,7 @@ WaylandSession::WaylandSession(const QByteArray& socket)
     : connection_(socket)
     , clipboard_(connection_)
     , toplevels_(connection_)
+    , plasmaWindows_(connection_)
     , keyboard_(connection_)
     , fakeInput_(connection_)
 {

@@ -6,6 +6,7 @@
 
 #include "platform/wayland/DataControl.h"
 #include "platform/wayland/KWinFakeInput.h"
+#include "platform/wayland/PlasmaWindows.h"
 #include "platform/wayland/Toplevels.h"
 #include "platform/wayland/VirtualKeyboard.h"
 #include "platform/wayland/WaylandConnection.h"
@@ -24,6 +25,7 @@ public:
     WaylandConnection& connection() { return connection_; }
     DataControl& clipboard() { return clipboard_; }
     Toplevels& toplevels() { return toplevels_; }
+    PlasmaWindows& plasmaWindows() { return plasmaWindows_; }
     VirtualKeyboard& keyboard() { return keyboard_; }
     KWinFakeInput& fakeInput() { return fakeInput_; }
 
@@ -32,6 +34,7 @@ private:
     WaylandConnection connection_;
     DataControl clipboard_;
     Toplevels toplevels_;
+    PlasmaWindows plasmaWindows_;
     VirtualKeyboard keyboard_;
     KWinFakeInput fakeInput_;
 };

@@ -4,6 +4,8 @@
 
 #include <QGuiApplication>
 
+#include <unistd.h>
+
 namespace {
 
 // X11 window ids fit in 32 bits: this bit tells a Wayland window from them.
@@ -31,6 +33,8 @@ std::optional<AppIdentity> WaylandWorkspace::frontmost()
 bool WaylandWorkspace::frontIsSelf()
 {
     if (xwayland_.frontIsSelf())
+        return true;
+    if (windows_.activePid() == quint32(::getpid()))
         return true;
     const std::optional<QString> id = windows_.activeAppId();
     return id && (*id == QGuiApplication::desktopFileName() || *id == QGuiApplication::applicationName());

@@ -54,11 +54,14 @@ QList<quint16> lockVariants(const X11Keymap::Masks& masks, quint16 modifiers)
 
 }  // namespace
 
-X11GlobalKeys::X11GlobalKeys(X11Keymap& keymap) : GlobalKeys(&keymap), keymap_(keymap)
+X11GlobalKeys::X11GlobalKeys(std::unique_ptr<X11Keymap> keymap, QObject* parent)
+    : GlobalKeys(parent), keymap_(std::move(keymap))
 {
     QCoreApplication::instance()->installNativeEventFilter(this);
-    connect(&keymap_, &X11Keymap::changed, this, &X11GlobalKeys::renew);
+    connect(keymap_.get(), &X11Keymap::changed, this, &X11GlobalKeys::renew);
 }
+
+X11GlobalKeys::~X11GlobalKeys() = default;
 
 std::optional<GlobalKeys::Ref> X11GlobalKeys::add(quint32 code, quint32 mods, quint32 id)
 {
@@ -88,11 +91,11 @@ void X11GlobalKeys::remove(Ref ref)
 
 bool X11GlobalKeys::grab(Grab& combination)
 {
-    const X11Keymap::Masks masks = keymap_.masks();
+    const X11Keymap::Masks masks = keymap_->masks();
     combination.modifiers = xModifiers(combination.mods, masks);
     combination.locks = lockVariants(masks, combination.modifiers);
 
-    xcb_connection_t* connection = keymap_.connection();
+    xcb_connection_t* connection = keymap_->connection();
     QList<xcb_void_cookie_t> cookies;
     for (const xcb_window_t root : roots(connection)) {
         for (const quint16 lock : std::as_const(combination.locks)) {
@@ -116,7 +119,7 @@ bool X11GlobalKeys::grab(Grab& combination)
 
 void X11GlobalKeys::ungrab(const Grab& combination)
 {
-    xcb_connection_t* connection = keymap_.connection();
+    xcb_connection_t* connection = keymap_->connection();
     for (const xcb_window_t root : roots(connection)) {
         for (const quint16 lock : combination.locks)
             xcb_ungrab_key(connection, combination.keycode, root, combination.modifiers | lock);
@@ -142,7 +145,7 @@ void X11GlobalKeys::renew()
 
 quint16 X11GlobalKeys::combinationMask() const
 {
-    const X11Keymap::Masks masks = keymap_.masks();
+    const X11Keymap::Masks masks = keymap_->masks();
     return XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | masks.alt | masks.super;
 }
 

@@ -9,13 +9,16 @@
 #include <QHash>
 #include <QList>
 
+#include <memory>
+
 class X11Keymap;
 
 class X11GlobalKeys final : public GlobalKeys, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
-    // Lives as long as the keymap, its parent.
-    explicit X11GlobalKeys(X11Keymap& keymap);
+    // Grabs on the display of the keymap, which it keeps and follows.
+    X11GlobalKeys(std::unique_ptr<X11Keymap> keymap, QObject* parent);
+    ~X11GlobalKeys() override;
 
     std::optional<Ref> add(quint32 code, quint32 mods, quint32 id) override;
     void remove(Ref ref) override;
@@ -38,7 +41,7 @@ private:
     void renew();
     quint16 combinationMask() const;
 
-    X11Keymap& keymap_;
+    std::unique_ptr<X11Keymap> keymap_;
     QHash<Ref, Grab> grabs_;
     Ref nextRef_ = 1;
     // When each key was last released, to tell a held key's repeats from presses.

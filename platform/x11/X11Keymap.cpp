@@ -2,7 +2,6 @@
 
 #include "platform/x11/ToolkitConnection.h"
 
-#include <QPointer>
 #include <QTimer>
 
 #include <X11/keysym.h>
@@ -28,18 +27,14 @@ using Reply = std::unique_ptr<T, FreeReply>;
 
 }  // namespace
 
-X11Keymap* X11Keymap::shared()
+std::unique_ptr<X11Keymap> X11Keymap::ofToolkit()
 {
-    static QPointer<X11Keymap> keymap;
-    if (!keymap) {
-        if (xcb_connection_t* connection = toolkitConnection())
-            keymap = new X11Keymap(connection, QCoreApplication::instance());
-    }
-    return keymap;
+    xcb_connection_t* connection = toolkitConnection();
+    return connection ? std::unique_ptr<X11Keymap>(new X11Keymap(connection)) : nullptr;
 }
 
-X11Keymap::X11Keymap(xcb_connection_t* connection, QObject* parent)
-    : QObject(parent), connection_(connection), symbols_(xcb_key_symbols_alloc(connection))
+X11Keymap::X11Keymap(xcb_connection_t* connection)
+    : connection_(connection), symbols_(xcb_key_symbols_alloc(connection))
 {
     static const char name[] = "XKEYBOARD";
     const Reply<xcb_query_extension_reply_t> xkb(

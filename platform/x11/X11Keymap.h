@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 struct xcb_connection_t;
@@ -15,9 +16,9 @@ struct _XCBKeySymbols;
 class X11Keymap final : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
-    // The mapping of Qt's own X connection, made on first use; nullptr when the
-    // application does not run on X11.
-    static X11Keymap* shared();
+    // The mapping of Qt's own X connection, for one owner (the key reader, the
+    // global keys); none when the application does not run on X11.
+    static std::unique_ptr<X11Keymap> ofToolkit();
     ~X11Keymap() override;
 
     // X modifier bits; a lock the mapping lacks has no bit.
@@ -41,7 +42,7 @@ signals:
     void changed();
 
 private:
-    X11Keymap(xcb_connection_t* connection, QObject* parent);
+    explicit X11Keymap(xcb_connection_t* connection);
     void reload();
     void readMasks();
 

@@ -157,7 +157,7 @@ bool X11Pasteboard::unowned()
     return owner && owner->owner == XCB_NONE;
 }
 
-bool X11Pasteboard::pointerHeld()
+bool X11Pasteboard::selecting()
 {
     if (!xcb_)
         return false;

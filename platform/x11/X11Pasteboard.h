@@ -42,7 +42,8 @@ public:
     std::unique_ptr<Pasteboard> pinned() override;
     bool reportsChanges() const override { return connected(); }
     bool unowned() override;
-    bool pointerHeld() override;
+    // A mouse button is down.
+    bool selecting() override;
 
 private:
     // Handles every event the server has sent so far, without waiting.

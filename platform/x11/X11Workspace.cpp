@@ -166,8 +166,11 @@ std::optional<AppIdentity> X11Workspace::frontmost()
 bool X11Workspace::frontIsSelf()
 {
     const Window& window = active();
+    // None announced: a Wayland window may be in front (GNOME), or the window
+    // manager has not yet announced the window it gave the keyboard to. The
+    // front is ours while one of our windows still has the keyboard.
     if (active_ == XCB_NONE)
-        return false;
+        return QGuiApplication::platformName() == QLatin1String("xcb") && QGuiApplication::focusWindow();
     if (window.pid == quint32(::getpid()))
         return true;
     if (QGuiApplication::platformName() != QLatin1String("xcb"))

@@ -95,7 +95,10 @@ TEST(ColorScheme, ThePanelFollowsTheDesktopsSchemeWhileOpen)
     TempFolder home;
     const QString history = home.file("history");
     QDir().mkpath(history);
-    PrivateFile::write(DocumentCodec::encode({textClip(QStringLiteral("a clip"), Clock::now())}, {}), history + "/clips.json");
+    // One of them recorded from selected text, so the pictures show its mark too.
+    Clip selected = textClip(QStringLiteral("selected text"), Clock::now());
+    selected.primary = true;
+    PrivateFile::write(DocumentCodec::encode({selected, textClip(QStringLiteral("a clip"), Clock::now() - 60)}, {}), history + "/clips.json");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HANEPO_CLIP_DIR", history);
     environment.insert("XDG_CONFIG_HOME", home.file("config"));

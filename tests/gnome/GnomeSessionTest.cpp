@@ -18,8 +18,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QVariantMap>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -90,10 +93,41 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return focusedWindowName() == QStringLiteral("はねぽクリップ"); }));
     }
 
+    // A Wayland-native field in front; its file appears once it has the keyboard.
+    void openWaylandField(QProcess& field, const QString& typed)
+    {
+        QProcessEnvironment fieldEnvironment = environment;
+        fieldEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        field.setProcessEnvironment(fieldEnvironment);
+        field.start(testBin("paste_target"), {typed, QStringLiteral("wayland-field")});
+        ASSERT_TRUE(waitUntil([&] { return QFile::exists(typed); }, 20000));
+    }
+
+    QSettings preferences() const
+    {
+        return QSettings(home.filePath(QStringLiteral("config/com.hanepo.clip.conf")), QSettings::IniFormat);
+    }
+
+    // Answers the RemoteDesktop portal's question: accept, refuse, or (absent) checks that none shows.
+    static bool answerQuestion(const QString& answer, const QStringList& more = {})
+    {
+        QProcess dialog;
+        dialog.setProcessChannelMode(QProcess::ForwardedChannels);
+        dialog.start(testBin("portal-dialog.py"), QStringList{answer} + more);
+        return dialog.waitForFinished(60000) && dialog.exitStatus() == QProcess::NormalExit && dialog.exitCode() == 0;
+    }
+
+    void pasteFromPanel()
+    {
+        openPanel();
+        runToEnd(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    }
+
     QTemporaryDir home;
     const QString history = home.filePath(QStringLiteral("history"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const TrayOwner tray;
+    // A tray as GNOME's extensions give one; without it the settings open at every start.
+    std::optional<TrayOwner> tray {std::in_place};
     QProcess clip;
     const SingleInstance asker {history};
 };
@@ -104,14 +138,9 @@ TEST_F(GnomeSession, PasteIntoWaylandWindowLeavesClipAndSaysSoOnce)
     QDBusConnection bus = QDBusConnection::sessionBus();
     ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications, QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.Notifications")));
-    // The Wayland-native field in front; its file appears once it has the keyboard.
     const QString typed = home.filePath(QStringLiteral("typed.txt"));
     QProcess field;
-    QProcessEnvironment fieldEnvironment = environment;
-    fieldEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-    field.setProcessEnvironment(fieldEnvironment);
-    field.start(testBin("paste_target"), {typed, QStringLiteral("wayland-field")});
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(typed); }, 20000));
+    openWaylandField(field, typed);
 
     startQuietly();
     for (int paste = 0; paste < 2; ++paste) {
@@ -122,6 +151,116 @@ TEST_F(GnomeSession, PasteIntoWaylandWindowLeavesClipAndSaysSoOnce)
     // The second paste was given up as the first was, and said nothing more.
     ASSERT_FALSE(waitUntil([&] { return notifications.summaries.size() > 1; }, 2000));
     EXPECT_EQ(notifications.summaries, QStringList{QStringLiteral("コピーしました: Ctrl+V で貼り付けてください")});
+    EXPECT_EQ(runToEnd(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}),
+        QByteArray("gnome clip"));
+    EXPECT_FALSE(fileHas(typed, "gnome clip"));
+
+    field.terminate();
+    field.waitForFinished(10000);
+}
+
+// GNOME 43 with its portals: the X11 clipboard through Xwayland, keys to Xwayland
+// applications, and the RemoteDesktop portal, whose question is still to come
+// once chosen (only the running program's session can have been allowed).
+TEST_F(GnomeSession, TheReportSaysWhatGnomeOffersWithAndWithoutThePortalChosen)
+{
+    for (const bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen);
+        preferences().setValue(QStringLiteral("remoteDesktopTyping"), chosen);
+        const QString report = home.filePath(QStringLiteral("status"));
+        QProcess status;
+        status.setProcessEnvironment(environment);
+        status.start(testBin("hanepo-clip"), {QStringLiteral("--status"), report});
+        ASSERT_TRUE(status.waitForFinished(30000));
+        ASSERT_EQ(status.exitCode(), 0);
+        QFile file(report);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(),
+            QByteArray("accessibility=true\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\n")
+                + (chosen ? "paste-keystroke=needs-permission\n" : "paste-keystroke=xwayland-only\n")
+                + "hot-keys=unavailable\nsequential-paste=xwayland-only\npanel=working\n");
+    }
+}
+
+// With typing through the RemoteDesktop portal chosen, nothing is asked at
+// start; the first paste into a Wayland-native window asks, and once the user
+// allows it the paste is typed there, as is the next one without a question.
+TEST_F(GnomeSession, ChosenPortalAsksAtFirstPasteAndTypesIntoWaylandWindowOnceAllowed)
+{
+    preferences().setValue(QStringLiteral("remoteDesktopTyping"), true);
+    const QString typed = home.filePath(QStringLiteral("typed.txt"));
+    QProcess field;
+    openWaylandField(field, typed);
+    startQuietly();
+    // Once it listens (its panel opens), no question has come.
+    ASSERT_TRUE(waitUntil([&] { return asker.requestToggle(); }, 20000));
+    EXPECT_TRUE(answerQuestion(QStringLiteral("absent")));
+    runToEnd(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+
+    pasteFromPanel();
+    ASSERT_TRUE(answerQuestion(QStringLiteral("accept")));
+    EXPECT_TRUE(waitUntil([&] { return fileHas(typed, "gnome clip"); }, 10000));
+    pasteFromPanel();
+    EXPECT_TRUE(waitUntil([&] { return fileHas(typed, "gnome clipgnome clip"); }, 10000));
+    EXPECT_TRUE(answerQuestion(QStringLiteral("absent")));
+    // GNOME 43 remembers no answer: there is no token to keep.
+    EXPECT_TRUE(preferences().value(QStringLiteral("remoteDesktopTyping")).toBool());
+    EXPECT_FALSE(preferences().contains(QStringLiteral("remoteDesktopToken")));
+
+    field.terminate();
+    field.waitForFinished(10000);
+}
+
+// Ticking the choice in the settings window brings the question; once allowed,
+// a paste into a Wayland-native window is typed without one.
+TEST_F(GnomeSession, TickingTheChoiceInTheSettingsAsksThenPastesAreTyped)
+{
+    const QString typed = home.filePath(QStringLiteral("typed.txt"));
+    QProcess field;
+    openWaylandField(field, typed);
+    startQuietly();
+    clip.terminate();
+    ASSERT_TRUE(clip.waitForFinished(10000));
+    tray.reset();
+    // Qt's windows are read through AT-SPI only when asked to be.
+    environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    clip.setProcessEnvironment(environment);
+    clip.start(testBin("hanepo-clip"), {});
+    ASSERT_TRUE(answerQuestion(QStringLiteral("tick"), {QStringLiteral("リモートデスクトップのポータルでキーを送る")}));
+    ASSERT_TRUE(answerQuestion(QStringLiteral("accept")));
+    EXPECT_TRUE(waitUntil([&] { return preferences().value(QStringLiteral("remoteDesktopTyping")).toBool(); }));
+    // The settings window goes; the field has the keyboard again.
+    ASSERT_TRUE(waitUntil([&] { return focusedWindowName() == QStringLiteral("設定"); }));
+    runToEnd(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    pasteFromPanel();
+    EXPECT_TRUE(waitUntil([&] { return fileHas(typed, "gnome clip"); }, 10000));
+    EXPECT_TRUE(answerQuestion(QStringLiteral("absent")));
+
+    field.terminate();
+    field.waitForFinished(10000);
+}
+
+// A "no" types nothing, leaves the clip on the clipboard with a word once, and turns the choice off.
+TEST_F(GnomeSession, RefusedPortalLeavesClipSaysSoAndTurnsTheChoiceOff)
+{
+    FakeNotifications notifications;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+    preferences().setValue(QStringLiteral("remoteDesktopTyping"), true);
+    const QString typed = home.filePath(QStringLiteral("typed.txt"));
+    QProcess field;
+    openWaylandField(field, typed);
+    startQuietly();
+
+    pasteFromPanel();
+    ASSERT_TRUE(answerQuestion(QStringLiteral("refuse")));
+    ASSERT_TRUE(waitUntil([&] { return notifications.summaries.size() == 1; }));
+    EXPECT_EQ(notifications.summaries, QStringList{QStringLiteral("コピーしました: Ctrl+V で貼り付けてください")});
+    EXPECT_TRUE(waitUntil([&] { return !preferences().value(QStringLiteral("remoteDesktopTyping")).toBool(); }));
+    // The next paste asks nothing.
+    pasteFromPanel();
+    EXPECT_TRUE(answerQuestion(QStringLiteral("absent")));
     EXPECT_EQ(runToEnd(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")}),
         QByteArray("gnome clip"));
     EXPECT_FALSE(fileHas(typed, "gnome clip"));

@@ -3,6 +3,7 @@
 // the GlobalShortcuts portal, and how their answers and signals reach it.
 #include "platform/KGlobalAccelKeys.h"
 #include "platform/PortalGlobalKeys.h"
+#include "support/PortalResponse.h"
 #include "support/PrivateBus.h"
 #include "support/TempFolder.h"
 
@@ -217,17 +218,9 @@ public slots:
     }
 
 private:
-    // The request object is named by the caller's connection and its token.
     QDBusObjectPath respond(const QVariantMap& options, uint response, const QVariantMap& results)
     {
-        QString sender = message().service().mid(1);
-        sender.replace(u'.', u'_');
-        const QString request = u"/org/freedesktop/portal/desktop/request/"_s + sender + u'/'
-            + options.value(u"handle_token"_s).toString();
-        QDBusMessage signal = QDBusMessage::createSignal(request, u"org.freedesktop.portal.Request"_s, u"Response"_s);
-        signal << response << results;
-        bus_.send(signal);
-        return QDBusObjectPath(request);
+        return respondToRequest(bus_, message(), options, response, results);
     }
 
     QDBusConnection bus_;

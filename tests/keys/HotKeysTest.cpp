@@ -3,6 +3,7 @@
 #include "HotKeyHolder.h"
 #include "keys/HotKeys.h"
 #include "keys/ShortcutField.h"
+#include "platform/KeyInput.h"
 #include "platform/x11/X11Keymap.h"
 #include "support/Wait.h"
 
@@ -34,6 +35,7 @@ protected:
     // Owns the grabs, which outlive the hot keys.
     QObject owner;
     HotKeys hotKeys{GlobalKeys::x11Grabs(&owner)};
+    KeyInput keyInput;
     int opened = 0;
     int stacked = 0;
 };
@@ -111,7 +113,7 @@ TEST_F(HotKeysX11, recordingTakesTheKeysInsteadOfRunningThem)
 {
     hotKeys.apply();
     QWidget window;
-    auto* field = new ShortcutField(1, &hotKeys);
+    auto* field = new ShortcutField(1, keyInput, &hotKeys);
     (new QVBoxLayout(&window))->addWidget(field);
     QStringList recorded;
     field->onChange = [&](const std::optional<KeyCombo>& combo) {
@@ -144,7 +146,7 @@ TEST_F(HotKeysX11, fieldClosedWhileRecordingGivesTheHotKeysBack)
 {
     hotKeys.apply();
     {
-        ShortcutField field(1, &hotKeys);
+        ShortcutField field(1, keyInput, &hotKeys);
         field.start();
     }
     press(u"ctrl+alt+v"_s);
@@ -154,6 +156,8 @@ TEST_F(HotKeysX11, fieldClosedWhileRecordingGivesTheHotKeysBack)
 TEST_F(HotKeysX11, grabsFollowANewModifierMapping)
 {
     hotKeys.apply();
+    // A mapping of the test's own, read again with the grabs' one.
+    const std::unique_ptr<X11Keymap> mapping = X11Keymap::ofToolkit();
     // Move Num Lock from its usual modifier bit to another one.
     QTemporaryDir dir;
     const QString original = dir.filePath(u"original.xkb"_s);
@@ -171,7 +175,7 @@ TEST_F(HotKeysX11, grabsFollowANewModifierMapping)
     out.close();
 
     ASSERT_EQ(QProcess::execute(u"xkbcomp"_s, {u"-w0"_s, moved, display}), 0);
-    ASSERT_TRUE(waitUntil([&] { return X11Keymap::shared()->masks().numLock == 0x20; }));
+    ASSERT_TRUE(waitUntil([&] { return mapping->masks().numLock == 0x20; }));
 
     press(u"Num_Lock"_s);
     press(u"ctrl+alt+v"_s);

@@ -61,7 +61,7 @@ TEST(KeyInput, eachKeyIsTheSameByItsXKeycodeAndByItsQtKey)
         EXPECT_EQ(KeyPositions::codeOfXKey(place.xKey), place.code);
         if (place.qtKey == 0)
             continue;
-        const std::optional<KeyPress> press = KeyInput::read(QKeyEvent(QEvent::KeyPress, place.qtKey, Qt::NoModifier));
+        const std::optional<KeyPress> press = KeyInput().read(QKeyEvent(QEvent::KeyPress, place.qtKey, Qt::NoModifier));
         ASSERT_TRUE(press);
         EXPECT_EQ(press->code, place.code);
     }
@@ -82,7 +82,7 @@ TEST(KeyInput, modifiersBecomeTheirFlagsAndTheKeypadIsNoModifier)
         {Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier, ModifierFlag::combination},
     };
     for (const auto& c : cases) {
-        const std::optional<KeyPress> press = KeyInput::read(QKeyEvent(QEvent::KeyPress, Qt::Key_Enter, c.held));
+        const std::optional<KeyPress> press = KeyInput().read(QKeyEvent(QEvent::KeyPress, Qt::Key_Enter, c.held));
         ASSERT_TRUE(press);
         EXPECT_EQ(press->flags, c.flags) << c.held.toInt();
     }
@@ -91,7 +91,7 @@ TEST(KeyInput, modifiersBecomeTheirFlagsAndTheKeypadIsNoModifier)
 TEST(KeyInput, keysOutsideTheModelAreNone)
 {
     for (const int key : {int(Qt::Key_Shift), int(Qt::Key_MediaPlay), int(Qt::Key_unknown), 0})
-        EXPECT_EQ(KeyInput::read(QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier)), std::nullopt) << key;
+        EXPECT_EQ(KeyInput().read(QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier)), std::nullopt) << key;
     EXPECT_EQ(KeyPositions::codeOfXKey(172), std::nullopt);  // the play key
 }
 

@@ -10,14 +10,15 @@ namespace {
 
 TEST(KeyInput, aNamedKeyIsTakenForWhatItIsWhereverItSits)
 {
+    const KeyInput keys;
     // A virtual keyboard with a keymap of its own puts Return where Escape sits on a PC keyboard.
     const QKeyEvent returnAtEscapesPlace(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, 9, 0, 0, QStringLiteral("\r"));
-    ASSERT_TRUE(KeyInput::read(returnAtEscapesPlace));
-    EXPECT_EQ(KeyInput::read(returnAtEscapesPlace)->code, 0x24);
+    ASSERT_TRUE(keys.read(returnAtEscapesPlace));
+    EXPECT_EQ(keys.read(returnAtEscapesPlace)->code, 0x24);
     // A swapped Caps Lock that types Escape closes the panel as Escape does.
     const QKeyEvent escapeOnCapsLock(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, 66, 0, 0);
-    ASSERT_TRUE(KeyInput::read(escapeOnCapsLock));
-    EXPECT_EQ(KeyInput::read(escapeOnCapsLock)->code, 0x35);
+    ASSERT_TRUE(keys.read(escapeOnCapsLock));
+    EXPECT_EQ(keys.read(escapeOnCapsLock)->code, 0x35);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The recorder button, driven by key events on the offscreen platform.
 #include "BindingsFile.h"
 #include "keys/ShortcutField.h"
+#include "platform/KeyInput.h"
 #include "support/Wait.h"
 
 #include <QAction>
@@ -46,9 +47,10 @@ protected:
     }
 
     BindingsFile file;
+    KeyInput keyInput;
     QWidget window;
-    ShortcutField* first = new ShortcutField(1, nullptr, &window);
-    ShortcutField* second = new ShortcutField(2, nullptr, &window);
+    ShortcutField* first = new ShortcutField(1, keyInput, nullptr, &window);
+    ShortcutField* second = new ShortcutField(2, keyInput, nullptr, &window);
     QStringList changes;
 };
 

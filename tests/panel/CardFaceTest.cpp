@@ -98,6 +98,8 @@ TEST(CardFaceTest, ScreenReadersHearTheKindSubjectSourceAndAge)
     Clip sourcedImage = image;
     sourcedImage.appName = QStringLiteral("架空の画像ソフト");
     const Clip files = clipOf(Kind::file, QStringLiteral("/tmp/a.txt\n/tmp/b.txt"));
+    Clip selected = clipOf(Kind::text, QStringLiteral("選んだ文"));
+    selected.primary = true;
 
     const struct {
         Clip clip;
@@ -110,6 +112,7 @@ TEST(CardFaceTest, ScreenReadersHearTheKindSubjectSourceAndAge)
         {image, QStringLiteral("画像、今"), QString()},
         {sourcedImage, QStringLiteral("画像、架空の画像ソフトから、今"), QString()},
         {files, QStringLiteral("ファイル「a.txt ほか 1」、今"), QStringLiteral("/tmp/a.txt\n/tmp/b.txt")},
+        {selected, QStringLiteral("文字「選んだ文」、今、選択した文字から記録"), QStringLiteral("選んだ文")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.spoken.toStdString());

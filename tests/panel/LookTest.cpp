@@ -1,6 +1,7 @@
-// Thumbnails, how a card lays out a text, and the Japanese font.
+// Thumbnails, how a card lays out a text, the mark of selected text, and the Japanese font.
 #include "support/TempFolder.h"
 
+#include "panel/Appearance.h"
 #include "panel/Card.h"
 #include "panel/Thumbnails.h"
 #include "platform/Fonts.h"
@@ -9,6 +10,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QHelpEvent>
+#include <QLabel>
+#include <QPainter>
 #include <QFontDatabase>
 #include <QRawFont>
 
@@ -91,10 +94,11 @@ public:
         }
         return runs;
     }
-    // The tool tip the card shows when the pointer rests on it.
-    QWidget* toolTip()
+    // The tool tip the card shows when the pointer rests on it, in its middle or where given.
+    QWidget* toolTip(std::optional<QPoint> at = std::nullopt)
     {
-        QHelpEvent rest(QEvent::ToolTip, card.rect().center(), card.mapToGlobal(card.rect().center()));
+        const QPoint point = at.value_or(card.rect().center());
+        QHelpEvent rest(QEvent::ToolTip, point, card.mapToGlobal(point));
         QApplication::sendEvent(&card, &rest);
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (window->inherits("QTipLabel") && window->isVisible())
@@ -154,6 +158,52 @@ TEST(CardLookTest, TheToolTipBreaksAtLineFeedsAndWrapsALongLine)
     tip = card.toolTip();
     ASSERT_TRUE(tip);
     EXPECT_LT(tip->sizeHint().width(), 1000);
+}
+
+TEST(CardLookTest, AClipRecordedFromSelectedTextIsMarkedAndTheMarkSaysSo)
+{
+    TextCard card;
+    Clip copied;
+    copied.text = QStringLiteral("架空の選んだ文");
+    copied.title = QStringLiteral("長い名前で見出しを端まで埋めるクリップ");
+    Clip selected = copied;
+    selected.primary = true;
+    // The header's right end, where the source application's icon goes.
+    const QRect end(140, 5, 50, 24);
+    const auto header = [&](const Clip& clip) {
+        card.card.setClip(clip, std::nullopt, 1, std::nullopt, 0);
+        return card.card.grab(end).toImage();
+    };
+    EXPECT_NE(header(selected), header(copied));
+
+    header(selected);
+    // Without an application icon the mark takes the icon's place.
+    const auto* tip = qobject_cast<QLabel*>(card.toolTip(QPoint(176, 17)));
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->text(), QStringLiteral("選択した文字から記録"));
+    tip = qobject_cast<QLabel*>(card.toolTip());
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(tip->text().contains(QStringLiteral("架空の選んだ文"))) << "the rest of the card keeps the text's tip";
+
+    // For a look at the card: HANEPO_SHOTS names a folder for pictures of it,
+    // light and dark, with and without the source application's icon.
+    if (!qEnvironmentVariableIsEmpty("HANEPO_SHOTS")) {
+        card.workspace.installed.insert(QStringLiteral("org.example.Editor"), QStringLiteral("架空のエディタ"));
+        Clip sourced = selected;
+        sourced.app = QStringLiteral("org.example.Editor");
+        QImage shot(196 * 3 + 16, 210, QImage::Format_RGB32);
+        for (const bool dark : {false, true}) {
+            card.card.setPalette(Appearance::palette(dark));
+            shot.fill(Appearance::palette(dark).window().color());
+            QPainter painter(&shot);
+            for (int i = 0; const Clip& clip : {copied, selected, sourced}) {
+                card.card.setClip(clip, std::nullopt, i + 1, std::nullopt, 0);
+                painter.drawImage((196 + 8) * i++, 0, card.card.grab().toImage());
+            }
+            painter.end();
+            shot.save(qEnvironmentVariable("HANEPO_SHOTS") + (dark ? QStringLiteral("/card-selected-dark.png") : QStringLiteral("/card-selected-light.png")));
+        }
+    }
 }
 
 TEST(FontsTest, JapaneseTextUsesTheJapaneseFace)

@@ -186,4 +186,18 @@ TEST_F(StackTest, ToggleStartsAndStopsAndReportsWhatKeepsItOff)
     EXPECT_FALSE(keyboard.onKey);
 }
 
+// The paste heard as the clipboard being read (a Wayland compositor without a way
+// to type, KWin without its fake input) needs no keystroke of ours.
+TEST_F(StackTest, WhereReadsAreSeenItStartsWithoutTyping)
+{
+    keyboard.isTrusted = false;
+    keyboard.seesReads = true;
+    stack.toggleStack();
+    EXPECT_TRUE(stack.on());
+    EXPECT_EQ(prompts, 0);
+    copy(QStringLiteral("架空の読まれる1つ目"));
+    press(ctrlV);
+    EXPECT_EQ(pb.text, QStringLiteral("架空の読まれる1つ目"));
+}
+
 }  // namespace

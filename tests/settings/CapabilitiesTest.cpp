@@ -39,6 +39,18 @@ TEST(Capabilities, whatDoesNotWorkSaysWhatToDo)
     }
 }
 
+// KWin has a window list, which it gives only to the program its desktop entry names.
+TEST(Capabilities, kwinsWindowListKeptFromTheProgramSaysHowToGetIt)
+{
+    const CapabilityStatus front =
+        assess(waylandFacts(Compositor::kwin, {"zwlr_data_control_manager_v1"})).at(int(Capability::frontApp));
+    EXPECT_EQ(front.state, State::xwaylandOnly);
+    EXPECT_EQ(front.obstacle, Obstacle::desktopEntry);
+    EXPECT_TRUE(front.todo.contains(QStringLiteral("このプログラムを KDE に登録"))) << front.todo.toStdString();
+    EXPECT_TRUE(assess(waylandFacts(Compositor::kwin, {"zwlr_data_control_manager_v1", "org_kde_plasma_window_management"}))
+                    .at(int(Capability::frontApp)).todo.isEmpty());
+}
+
 TEST(Capabilities, keysThatCannotBeTakenAreBoundByTheLinesOfThatDesktop)
 {
     const auto lines = [](Compositor compositor, const Capabilities::Bindings& bindings) {

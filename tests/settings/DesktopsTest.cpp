@@ -7,7 +7,10 @@
 #include "settings/StatusReport.h"
 #include "settings/SymbolLabel.h"
 
+#include <QCheckBox>
 #include <QLabel>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -34,20 +37,27 @@ std::vector<Desktop> desktops()
     SessionFacts swayAlone = sway;
     swayAlone.xDisplay = false;
     swayAlone.xtest = false;
-    SessionFacts kwin = waylandFacts(Compositor::kwin, {"zwlr_data_control_manager_v1"});
+    SessionFacts kwin = waylandFacts(Compositor::kwin,
+        {"zwlr_data_control_manager_v1", "org_kde_plasma_window_management", "org_kde_kwin_fake_input"});
     kwin.kglobalaccel = true;
-    SessionFacts kwinEntry = kwin;
-    kwinEntry.globals << "org_kde_kwin_fake_input";
+    SessionFacts kwinElsewhere = kwin;
+    kwinElsewhere.globals.removeAll("org_kde_plasma_window_management");
+    kwinElsewhere.globals.removeAll("org_kde_kwin_fake_input");
     SessionFacts gnome48 = waylandFacts(Compositor::mutter, {"gtk_shell1"});
     gnome48.shortcutsPortal = true;
+    SessionFacts gnomePortal = waylandFacts(Compositor::mutter, {"gtk_shell1"});
+    gnomePortal.remoteDesktopPortal = true;
     return {
         {"X11", x11, {}},
         {"sway", sway, {}},
         {"sway without Xwayland", swayAlone, {}},
         {"KWin", kwin, {}},
         {"KWin, Ctrl+Alt+V held by another component", kwin, {.hotKeysTaken = true}, true},
-        {"KWin with the program named in a desktop entry", kwinEntry, {}},
+        {"KWin, the program run from elsewhere", kwinElsewhere, {}},
         {"GNOME 43", waylandFacts(Compositor::mutter, {"gtk_shell1"}), {}},
+        {"GNOME 43, typing through the portal not chosen", gnomePortal, {}},
+        {"GNOME 43, the portal chosen, its question to come", gnomePortal, {.remoteDesktopChosen = true}},
+        {"GNOME 43, the portal allowed", gnomePortal, {.remoteDesktopChosen = true, .remoteDesktopGranted = true}},
         {"GNOME 48 before the user agreed", gnome48, {}},
         {"GNOME 48 after", gnome48, {.hotKeysGranted = true}},
         {"COSMIC", waylandFacts(Compositor::cosmic, {}), {}},
@@ -97,24 +107,36 @@ TEST_F(Desktops, whatActsIsWhatEveryReportTells)
         {"sway without Xwayland", u"data-control | foreign-toplevel | virtual-keyboard | - | data-control | -"_s,
             "accessibility=true\npasteboard=常に許可\nrecording=working\nfront-app=working\npaste-keystroke=working\n"
             "hot-keys=unavailable\nsequential-paste=working\npanel=unavailable\n"},
-        // KWin keeps fake input from a program no desktop entry names, and the keyboard
-        // that types is the Wayland one: nothing reaches Xwayland applications either.
-        // The window list is the X11 one.
-        {"KWin", u"data-control | Xwayland | - | kglobalaccel | - | Xwayland"_s,
-            "accessibility=false\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\n"
-            "paste-keystroke=unavailable\npaste-keystroke.needs=desktop-entry\nhot-keys=working\n"
-            "sequential-paste=unavailable\npanel=working\n"},
-        {"KWin, Ctrl+Alt+V held by another component", u"data-control | Xwayland | - | kglobalaccel | - | Xwayland"_s,
-            "accessibility=false\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\n"
-            "paste-keystroke=unavailable\npaste-keystroke.needs=desktop-entry\nhot-keys=taken\n"
-            "sequential-paste=unavailable\npanel=working\n"},
-        {"KWin with the program named in a desktop entry", u"data-control | Xwayland | fake-input | kglobalaccel | data-control | Xwayland"_s,
-            "accessibility=true\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\n"
+        // The program named in a desktop entry: KWin's fake input types, its window list
+        // names the application in front, and sequential paste hears the clipboard being read.
+        {"KWin", u"data-control | plasma-window-management | fake-input | kglobalaccel | data-control | Xwayland"_s,
+            "accessibility=true\npasteboard=常に許可\nrecording=working\nfront-app=working\n"
             "paste-keystroke=working\nhot-keys=working\nsequential-paste=working\npanel=working\n"},
+        {"KWin, Ctrl+Alt+V held by another component",
+            u"data-control | plasma-window-management | fake-input | kglobalaccel | data-control | Xwayland"_s,
+            "accessibility=true\npasteboard=常に許可\nrecording=working\nfront-app=working\n"
+            "paste-keystroke=working\nhot-keys=taken\nsequential-paste=working\npanel=working\n"},
+        // KWin keeps both from a program no desktop entry names, and the keyboard that types is
+        // the Wayland one: nothing reaches Xwayland applications either. The window list is the X11 one.
+        {"KWin, the program run from elsewhere", u"data-control | Xwayland | - | kglobalaccel | data-control | Xwayland"_s,
+            "accessibility=false\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\nfront-app.needs=desktop-entry\n"
+            "paste-keystroke=unavailable\npaste-keystroke.needs=desktop-entry\nhot-keys=working\n"
+            "sequential-paste=working\npanel=working\n"},
         // Mutter hands every copy to Xwayland; XTEST and the paste-key grab reach Xwayland windows.
         {"GNOME 43", u"Xwayland | Xwayland | XTEST | - | Xwayland | Xwayland"_s,
             "accessibility=true\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\n"
             "paste-keystroke=xwayland-only\nhot-keys=unavailable\nsequential-paste=xwayland-only\npanel=working\n"},
+        // The portal types into every window once allowed, XTEST into Xwayland ones until then;
+        // the paste key is still watched through Xwayland.
+        {"GNOME 43, typing through the portal not chosen", u"Xwayland | Xwayland | XTEST | - | Xwayland | Xwayland"_s,
+            "accessibility=true\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\n"
+            "paste-keystroke=xwayland-only\nhot-keys=unavailable\nsequential-paste=xwayland-only\npanel=working\n"},
+        {"GNOME 43, the portal chosen, its question to come", u"Xwayland | Xwayland | RemoteDesktop | - | Xwayland | Xwayland"_s,
+            "accessibility=true\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\n"
+            "paste-keystroke=needs-permission\nhot-keys=unavailable\nsequential-paste=xwayland-only\npanel=working\n"},
+        {"GNOME 43, the portal allowed", u"Xwayland | Xwayland | RemoteDesktop | - | Xwayland | Xwayland"_s,
+            "accessibility=true\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\n"
+            "paste-keystroke=working\nhot-keys=unavailable\nsequential-paste=xwayland-only\npanel=working\n"},
         {"GNOME 48 before the user agreed", u"Xwayland | Xwayland | XTEST | GlobalShortcuts | Xwayland | Xwayland"_s,
             "accessibility=true\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\n"
             "paste-keystroke=xwayland-only\nhot-keys=needs-permission\nsequential-paste=xwayland-only\npanel=working\n"},
@@ -124,9 +146,9 @@ TEST_F(Desktops, whatActsIsWhatEveryReportTells)
         {"COSMIC", u"Xwayland | Xwayland | XTEST | - | Xwayland | Xwayland"_s,
             "accessibility=true\npasteboard=常に許可\nrecording=xwayland-only\nfront-app=xwayland-only\n"
             "paste-keystroke=xwayland-only\nhot-keys=unavailable\nsequential-paste=xwayland-only\npanel=working\n"},
-        {"COSMIC with data-control", u"data-control | Xwayland | - | - | - | Xwayland"_s,
+        {"COSMIC with data-control", u"data-control | Xwayland | - | - | data-control | Xwayland"_s,
             "accessibility=false\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\n"
-            "paste-keystroke=unavailable\nhot-keys=unavailable\nsequential-paste=unavailable\npanel=working\n"},
+            "paste-keystroke=unavailable\nhot-keys=unavailable\nsequential-paste=working\npanel=working\n"},
         {"no display at all", u"- | - | - | - | - | -"_s,
             "accessibility=false\npasteboard=常に許可\nrecording=unavailable\nfront-app=unavailable\n"
             "paste-keystroke=unavailable\nhot-keys=unavailable\nsequential-paste=unavailable\npanel=unavailable\n"},
@@ -153,7 +175,18 @@ TEST_F(Desktops, theSettingsRowsTheNoTrayNoteAndThePasteAlertAgreeWithTheChoice)
         const QList<CapabilityStatus> statuses = Capabilities::assess(chosen, held);
         SettingsWindow window(workspace);
         window.capabilities = [&] { return statuses; };
+        // The application offers the portal's choice where the desktop has the portal.
+        std::optional<bool> portalChosen;
+        if (desktop.facts.remoteDesktopPortal)
+            window.onRemoteDesktopChosen = [&](bool chosen) { portalChosen = chosen; };
         window.refresh();
+        auto* choice = window.findChild<QCheckBox*>(u"remoteDesktop"_s);
+        ASSERT_TRUE(choice);
+        EXPECT_EQ(choice->isVisibleTo(&window), desktop.facts.remoteDesktopPortal);
+        if (desktop.facts.remoteDesktopPortal) {
+            choice->click();
+            EXPECT_EQ(portalChosen, std::optional(true));
+        }
         for (const CapabilityChoice& choice : chosen.all()) {
             const QString name = QString::fromLatin1(Capabilities::key(choice.capability));
             SCOPED_TRACE(name.toStdString());
@@ -163,16 +196,19 @@ TEST_F(Desktops, theSettingsRowsTheNoTrayNoteAndThePasteAlertAgreeWithTheChoice)
             EXPECT_EQ(mark->accessibleName() == u"使える"_s, choice.state == CapabilityState::working);
             EXPECT_EQ(!window.findChild<QLabel*>(u"todo-"_s + name)->text().isEmpty(),
                 choice.state != CapabilityState::working);
-            // The note at start names what does not work at all, nothing that does.
+            // The note at start names what does not work at all, nothing that does (XTEST
+            // types while the portal's question waits).
+            const bool partly = choice.capability == Capability::pasteKeystroke && chosen.canType();
             EXPECT_EQ(SettingsWindow::capabilityNote(statuses).contains(Capabilities::title(choice.capability)),
-                !choice.serves());
+                !choice.serves() && !partly);
         }
 
         // The paste alert of a Wayland desktop is the row's text: it promises Xwayland
-        // applications only where the keystroke really goes to them.
+        // applications only where the keystroke really goes to them (through XTEST
+        // also while the portal's question waits).
         const QString pasteTodo = statuses.at(int(Capability::pasteKeystroke)).todo;
         EXPECT_EQ(pasteTodo.contains(u"Xwayland"_s),
-            chosen[Capability::pasteKeystroke].state == CapabilityState::xwaylandOnly)
+            chosen.canType() && chosen[Capability::pasteKeystroke].state != CapabilityState::working)
             << pasteTodo.toStdString();
 
         // The note shown without a tray names the key only where pressing it opens the panel.

@@ -87,7 +87,8 @@ TEST_F(SettingsTest, sectionsComeInOrder)
     QStringList titles;
     QLayout* column = contentColumn();
     for (int i = 0; i < column->count(); ++i) {
-        if (QWidget* view = column->itemAt(i)->widget(); view && !title(view).isEmpty())
+        // Rows the application does not offer in this session are left hidden.
+        if (QWidget* view = column->itemAt(i)->widget(); view && !view->isHidden() && !title(view).isEmpty())
             titles.append(title(view));
     }
     EXPECT_EQ(titles, (QStringList{u"キー"_s, u"開く"_s, u"順番に貼る"_s, u"残す"_s, u"期間"_s, u"件数"_s,
@@ -497,7 +498,7 @@ TEST_F(SettingsTest, theDesktopSectionShowsWhatWorksAndWhatToDoAboutTheRest)
 }
 
 // On KWin, for a program no desktop entry names, the desktop section offers to
-// write one naming this executable, once; where KWin hands over fake input, it does not.
+// write one naming this executable, once; where KWin hands over fake input and its window list, it does not.
 TEST_F(SettingsTest, onKWinAButtonWritesTheDesktopEntryThatNamesThisProgram)
 {
     TempFolder data;
@@ -514,7 +515,8 @@ TEST_F(SettingsTest, onKWinAButtonWritesTheDesktopEntryThatNamesThisProgram)
 
     auto* write = control<QPushButton>(u"writeEntry"_s);
     ASSERT_TRUE(write->isVisible());
-    EXPECT_TRUE(control<QLabel>(u"todo-paste-keystroke"_s)->text().contains(u"このプログラムを KDE に登録"_s));
+    for (const QString& row : {u"todo-paste-keystroke"_s, u"todo-front-app"_s})
+        EXPECT_TRUE(control<QLabel>(row)->text().contains(u"このプログラムを KDE に登録"_s)) << row.toStdString();
     QTest::mouseClick(write, Qt::LeftButton);
     QFile entry(data.file(u"applications/com.hanepo.clip.kwin.desktop"_s));
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
@@ -528,7 +530,7 @@ TEST_F(SettingsTest, onKWinAButtonWritesTheDesktopEntryThatNamesThisProgram)
     if (!qEnvironmentVariableIsEmpty("HANEPO_SHOTS"))
         window.findChild<QScrollArea*>()->widget()->grab().save(qEnvironmentVariable("HANEPO_SHOTS") + u"/settings-kwin-entry.png"_s);
 
-    kwin.globals << "org_kde_kwin_fake_input";
+    kwin.globals << "org_kde_kwin_fake_input" << "org_kde_plasma_window_management";
     statuses = Capabilities::assess(DesktopCapabilities::choose(kwin), {});
     SettingsWindow granted(workspace);
     granted.capabilities = [&] { return statuses; };

@@ -5,7 +5,8 @@
 # WAYLAND_DISPLAY, XDG_CURRENT_DESKTOP=GNOME and Mutter's D-Bus services. As
 # root (CI), Mutter and the program run as the ordinary user made for the tests,
 # on a copy of the program in a folder of theirs; HANEPO_TEST_BIN names that
-# folder, and every argument naming an executable file is copied there too.
+# folder, and every argument naming an executable file or a Python module is
+# copied there too.
 set -euo pipefail
 
 work=$(mktemp -d /tmp/hanepo-mutter.XXXXXX)
@@ -13,7 +14,7 @@ chmod 0755 "$work"
 mkdir -p "$work/bin" "$work/home" "$work/runtime"
 command=()
 for argument in "$@"; do
-  if [ -f "$argument" ] && [ -x "$argument" ]; then
+  if [ -f "$argument" ] && { [ -x "$argument" ] || [[ "$argument" == *.py ]]; }; then
     cp "$argument" "$work/bin/"
     argument="$work/bin/$(basename "$argument")"
   fi
@@ -29,6 +30,9 @@ trap cleanup EXIT
 cat >"$work/inside.sh" <<'INSIDE'
 #!/usr/bin/env bash
 xset r off 2>/dev/null || true
+# The desktop portal's backends (their questions are Wayland windows) are
+# started by the bus, with the session's displays.
+dbus-update-activation-environment WAYLAND_DISPLAY DISPLAY XDG_CURRENT_DESKTOP XDG_SESSION_TYPE
 status=0
 "$@" >"$HANEPO_OUTPUT_DIR/stdout" 2>"$HANEPO_OUTPUT_DIR/stderr" || status=$?
 echo "$status" >"$HANEPO_OUTPUT_DIR/status"

@@ -22,12 +22,13 @@
 #include <gtest/gtest.h>
 
 // wl-copy forks and keeps serving until another copy replaces it: its output is never read.
-inline void wlCopy(const QString& text)
+// With "--primary" it selects the text instead, as a Wayland client does when text is selected.
+inline void wlCopy(const QString& text, const QStringList& options = {})
 {
     QProcess copy;
     copy.setStandardOutputFile(QProcess::nullDevice());
     copy.setStandardErrorFile(QProcess::nullDevice());
-    copy.start(QStringLiteral("wl-copy"), {text});
+    copy.start(QStringLiteral("wl-copy"), options + QStringList{text});
     if (!waitUntil([&] { return copy.state() == QProcess::NotRunning; }))
         ADD_FAILURE() << "wl-copy did not fork";
 }
@@ -96,15 +97,17 @@ private:
 };
 
 // The paste target on the platform named ("wayland", or "xcb" for an Xwayland
-// window); what it shows comes from the file it keeps.
+// window), or a copy of it under another name, which is another application;
+// what it shows comes from the file it keeps.
 class TextField : public ShownText {
 public:
-    explicit TextField(const QString& platform)
+    explicit TextField(const QString& platform,
+        const QString& program = qEnvironmentVariable("HANEPO_TEST_BIN") + QStringLiteral("/paste_target"))
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         process.setProcessEnvironment(environment);
-        process.start(qEnvironmentVariable("HANEPO_TEST_BIN") + QStringLiteral("/paste_target"), {file()});
+        process.start(program, {file()});
         EXPECT_TRUE(waitUntil([&] { return QFile::exists(file()); })) << "the field did not take the keyboard";
     }
     ~TextField()

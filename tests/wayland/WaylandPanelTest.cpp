@@ -1,7 +1,7 @@
 // The program itself in a headless sway session, its windows on Xwayland: the
 // capability report says what sway offers, and the panel opened by the command
 // a sway key binding runs pastes into a Wayland-native field or terminal with
-// Return and gives it the keyboard back.
+// Return and gives it the keyboard back, and selected text is recorded when asked.
 #include "WaylandDesktop.h"
 
 #include "support/TempFolder.h"
@@ -151,6 +151,23 @@ TEST_F(WaylandPanelTest, TheReportSaysWhatSwayOffers)
         "sequential-paste=working\npanel=working\n");
 }
 
+TEST_F(WaylandPanelTest, TheRunningProgramOpensOneConnectionToTheCompositor)
+{
+    // libwayland logs every request a client sends; each connection asks for the
+    // compositor's registry once, on its display object.
+    environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+    const QString log = folder.file(QStringLiteral("wayland.log"));
+    app.setStandardErrorFile(log);
+    start();
+    wlCopy(QStringLiteral("架空の接続を数える文"));
+    ASSERT_TRUE(recorded(QStringLiteral("架空の接続を数える文")));
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // Newer libwayland writes "wl_display#1" where older writes "wl_display@1".
+    static const QRegularExpression registryAsked(QStringLiteral("wl_display[@#]1\\.get_registry\\("));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()).count(registryAsked), 1);
+}
+
 TEST_F(WaylandPanelTest, TheToggleCommandOpensThePanelAndReturnPastesIntoTheNativeField)
 {
     start();
@@ -168,8 +185,9 @@ TEST_F(WaylandPanelTest, TheToggleCommandOpensThePanelAndReturnPastesIntoTheNati
     EXPECT_TRUE(field.shows(QStringLiteral("架空のパネルから貼る文。"))) << "the field has the keyboard again";
 }
 
-TEST_F(WaylandPanelTest, ThePanelPastesIntoATerminalThroughThePrimarySelection)
+TEST_F(WaylandPanelTest, ThePanelPastesIntoATerminalThroughThePrimarySelectionAndSelectedTextIsRecordedWhenAsked)
 {
+    TempFolder::write(folder.file(QStringLiteral("config/com.hanepo.clip.conf")), "[General]\nrecordPrimary=true\n");
     start();
     const Terminal terminal;
     ASSERT_TRUE(focusedIs(QStringLiteral("terminal")));
@@ -179,6 +197,15 @@ TEST_F(WaylandPanelTest, ThePanelPastesIntoATerminalThroughThePrimarySelection)
     EXPECT_TRUE(terminal.shows(QStringLiteral("架空の端末へ貼る文"))) << terminal.text().toStdString();
     EXPECT_EQ(wlPaste({QStringLiteral("--primary"), QStringLiteral("-n")}), QStringLiteral("架空の端末へ貼る文").toUtf8());
     EXPECT_TRUE(focusedIs(QStringLiteral("terminal")));
+
+    // Text selected in another application is recorded, marked; what the panel
+    // put on the primary selection for the terminal is not recorded back.
+    wlCopy(QStringLiteral("架空の選んだ文"), {QStringLiteral("--primary")});
+    ASSERT_TRUE(recorded(QStringLiteral("架空の選んだ文")));
+    QHash<QString, bool> selected;
+    for (const QJsonValue clip : QJsonDocument::fromJson(saved().toUtf8()).object().value(QStringLiteral("clips")).toArray())
+        selected.insert(clip[QStringLiteral("text")].toString(), clip[QStringLiteral("primary")].toBool());
+    EXPECT_EQ(selected, (QHash<QString, bool>{{QStringLiteral("架空の選んだ文"), true}, {QStringLiteral("架空の端末へ貼る文"), false}}));
 }
 
 TEST_F(WaylandPanelTest, TheSequentialCommandStartsSequentialPaste)
