@@ -1,8 +1,8 @@
 // The paste keystroke in a headless KDE Plasma session (KWin with Xwayland). KWin
-// hands its fake input only to a program that a desktop entry names by its
-// absolute path: with the entry, Shift+Insert reaches a Wayland-native and an
-// Xwayland field alike and the program's panel pastes; without it, the report
-// says what is missing.
+// hands its fake input and its window list only to a program that a desktop entry
+// names by its absolute path: with the entry, Shift+Insert reaches a Wayland-native
+// and an Xwayland field alike and the program's panel pastes into either, back in
+// the window the user came from; without it, the report says what is missing.
 #include "platform/KWinEntry.h"
 #include "store/Clock.h"
 #include "store/Document.h"
@@ -89,6 +89,7 @@ protected:
             history + QStringLiteral("/clips.json"));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         environment.insert(QStringLiteral("HANEPO_CLIP_DIR"), history);
+        environment.insert(QStringLiteral("HANEPO_CLIP_DEBUG"), QStringLiteral("1"));
         clip.setProcessEnvironment(environment);
         clip.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         EXPECT_TRUE(KWinEntry::write(testBin("hanepo-clip")));
@@ -126,6 +127,20 @@ protected:
         runToEnd(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
     }
 
+    void startAndWaitForSettings()
+    {
+        clip.start(testBin("hanepo-clip"), {});
+        ASSERT_TRUE(waitUntil([&] { return focusedWindowName() == QStringLiteral("設定"); }, 20000))
+            << focusedWindowName().toStdString();
+    }
+
+    // A file of the program's history folder.
+    QString saved(const char* name) const
+    {
+        QFile file(history + QLatin1Char('/') + QLatin1String(name));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
     QByteArray report;
     QTemporaryDir home;
     const QString history = home.filePath(QStringLiteral("history"));
@@ -136,24 +151,31 @@ protected:
 
 TEST_F(KWinSession, TheReportSaysWhetherKWinHandsOverFakeInput)
 {
-    EXPECT_TRUE(reportHas("\npaste-keystroke=working\n")) << report.constData();
+    EXPECT_TRUE(reportHas("\nfront-app=working\npaste-keystroke=working\n")) << report.constData();
     EXPECT_TRUE(report.startsWith("accessibility=true\n")) << report.constData();
     EXPECT_FALSE(report.contains(".needs=")) << report.constData();
 
     ASSERT_TRUE(QFile::remove(KWinEntry::path()));
-    EXPECT_TRUE(reportHas("\npaste-keystroke=unavailable\npaste-keystroke.needs=desktop-entry\n")) << report.constData();
+    EXPECT_TRUE(reportHas("\nfront-app=xwayland-only\nfront-app.needs=desktop-entry\n"
+                          "paste-keystroke=unavailable\npaste-keystroke.needs=desktop-entry\n"))
+        << report.constData();
     EXPECT_TRUE(report.startsWith("accessibility=false\n")) << report.constData();
 }
 
-TEST_F(KWinSession, ThePanelPastesIntoAnXwaylandField)
+// The panel pastes into the window the user came from, on Xwayland or Wayland:
+// KWin's window list knows a Wayland-native window, which it activates again.
+TEST_F(KWinSession, ThePanelPastesIntoTheFieldTheUserCameFrom)
 {
-    ASSERT_TRUE(reportHas("\npaste-keystroke=working\n")) << report.constData();
+    ASSERT_TRUE(reportHas("\nfront-app=working\npaste-keystroke=working\n")) << report.constData();
     // Without a tray the program opens its settings at start. KWin here does not
     // give the keyboard to a panel that is the program's first window, so the
     // field comes after the settings.
-    clip.start(testBin("hanepo-clip"), {});
-    ASSERT_TRUE(waitUntil([&] { return focusedWindowName() == QStringLiteral("設定"); }, 20000)) << focusedWindowName().toStdString();
-    const XwaylandField field;
-    pasteFromPanel();
-    EXPECT_TRUE(field.shows(QStringLiteral("架空の KWin の写し"))) << field.text().toStdString();
+    startAndWaitForSettings();
+    for (const char* platform : {"xcb", "wayland"}) {
+        SCOPED_TRACE(platform);
+        const TextField field(QString::fromLatin1(platform));
+        pasteFromPanel();
+        EXPECT_TRUE(field.shows(QStringLiteral("架空の KWin の写し")))
+            << field.text().toStdString() << saved("debug.log").toStdString();
+    }
 }
