@@ -81,10 +81,13 @@ void Paster::whenOtherAppFront(std::function<void()> action, std::optional<Windo
     const WindowHandle front = workspace_.activeWindow();
     const bool otherApp = (front != 0 || keyboard_.reachesUnseenWindows()) && !workspace_.frontIsSelf();
     if (otherApp && (!cameFrom || front == *cameFrom || tries > lastTry)) {
+        qCDebug(pasteLog, "front %llx after %d looks, came from %llx", static_cast<unsigned long long>(front), tries,
+            static_cast<unsigned long long>(cameFrom.value_or(0)));
         QTimer::singleShot(lookInterval, this, action);
         return;
     }
     if (tries > (cameFrom ? lastTryForCameFrom : lastTry)) {
+        qCDebug(pasteLog, "no other application in front after %d looks", tries);
         emit notTyped();
         return;
     }
