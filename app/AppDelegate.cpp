@@ -148,7 +148,7 @@ void AppDelegate::launch()
     if (primaryWatcher_)
         primaryWatcher_->start();
     // 4–5. The panel pastes through the paster and opens the settings.
-    strip_->onPaste = [this](const Clip& clip, const PasteMode& mode) { paster_->paste(clip, mode); };
+    strip_->onPaste = [this](const Clip& clip, const PasteMode& mode) { paster_->paste(clip, mode, strip_->restoredApp()); };
     strip_->onSettings = [this] { openSettings(); };
     // 6. The badge follows sequential paste.
     stack_->onUpdate = [this] { badge_->update(stack_->on(), stack_->index(), stack_->queue().size()); };

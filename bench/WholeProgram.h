@@ -3,9 +3,12 @@
 #pragma once
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -47,6 +50,19 @@ inline void setUp(QProcess& process, const QString& home, const QString& history
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
+}
+
+// Waits until the file's size differs from `size`, a few seconds at most.
+inline bool awaitChange(const QString& path, qint64 size)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (QFileInfo(path).size() == size) {
+        if (clock.elapsed() > 3000)
+            return false;
+        QThread::msleep(1);
+    }
+    return true;
 }
 
 template <typename T>

@@ -119,19 +119,6 @@ bool key(const char* combo)
     return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(combo)}) == 0;
 }
 
-// Waits until the file's size differs from `size`, a few seconds at most.
-bool awaitChange(const QString& path, qint64 size)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (QFileInfo(path).size() == size) {
-        if (clock.elapsed() > 3000)
-            return false;
-        QThread::msleep(5);
-    }
-    return true;
-}
-
 struct Stalls {
     const char* what;
     std::vector<double> ms;
@@ -238,7 +225,7 @@ int main(int argc, char* argv[])
         const auto pressed = Clock::now();
         if (!key("Return"))
             return fail("no key could be typed");
-        const bool arrived = awaitChange(typed, before);
+        const bool arrived = WholeProgram::awaitChange(typed, before);
         lost += arrived ? 0 : 1;
         pause(settle);
         pasting.ms.push_back(probe.longestMs(pressed, Clock::now()));
@@ -265,7 +252,7 @@ int main(int argc, char* argv[])
         const auto pressed = Clock::now();
         if (!key("ctrl+v"))
             return fail("no key could be typed");
-        if (!awaitChange(typed, before))
+        if (!WholeProgram::awaitChange(typed, before))
             ++lost;
         pause(settle);
         sequential.ms.push_back(probe.longestMs(pressed, Clock::now()));

@@ -129,6 +129,7 @@ void Strip::hide(bool restore)
     // A window that has gone in the meantime is ignored by the window manager.
     if (restore && prevApp)
         workspace.activate(*prevApp);
+    restoredTo = restore ? prevApp : std::nullopt;
     prevApp.reset();
     for (const std::function<void()>& action : std::exchange(closedActions, {}))
         action();

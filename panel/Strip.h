@@ -70,6 +70,8 @@ public:
     // Closes the panel; with `restore` the window the user came from gets the
     // keyboard back.
     void hide(bool restore) override;
+    // The window the panel gave the keyboard back to as it last closed; none when it gave it to none.
+    std::optional<WindowHandle> restoredApp() const { return restoredTo; }
     void toggle();
     bool isVisible() const;
     // Runs the action once the panel has closed, at once when it is not open.
@@ -169,6 +171,7 @@ private:
     bool hiding = false;
     // The window that was active when the panel opened.
     std::optional<WindowHandle> prevApp;
+    std::optional<WindowHandle> restoredTo;
     // What waits for the panel to close.
     QList<std::function<void()>> closedActions;
 };

@@ -16,8 +16,9 @@ using namespace std::chrono_literals;
 
 namespace {
 constexpr auto lookInterval = 50ms;
-// Started at 0, the 13th look is the last: 0.6 s in all.
+// Started at 0, the 13th look is the last: 0.6 s in all; for the window the user came from, 3 s.
 constexpr int lastTry = 11;
+constexpr int lastTryForCameFrom = 59;
 }  // namespace
 
 Paster::Paster(Store& store, Watcher& watcher, Keyboard& keyboard, Workspace& workspace, Pasteboard* primary,
@@ -47,7 +48,7 @@ bool Paster::write(const Clip& clip, const PasteMode& mode, Pasteboard* to)
     return true;
 }
 
-void Paster::paste(const Clip& clip, const PasteMode& mode)
+void Paster::paste(const Clip& clip, const PasteMode& mode, std::optional<WindowHandle> cameFrom)
 {
     qCDebug(pasteLog).noquote() << QStringLiteral("paste kind=") + kindText(clip.kind);
     if (!write(clip, mode))
@@ -57,7 +58,7 @@ void Paster::paste(const Clip& clip, const PasteMode& mode)
         asked_ = true;
         return;
     }
-    whenOtherAppFront([this] { postCommandV(); });
+    whenOtherAppFront([this] { postCommandV(); }, cameFrom);
 }
 
 bool Paster::trusted(bool prompt)
@@ -75,17 +76,22 @@ void Paster::postCommandV()
     keyboard_.postPaste();
 }
 
-void Paster::whenOtherAppFront(std::function<void()> action, int tries)
+void Paster::whenOtherAppFront(std::function<void()> action, std::optional<WindowHandle> cameFrom, int tries)
 {
-    if ((workspace_.activeWindow() != 0 || keyboard_.reachesUnseenWindows()) && !workspace_.frontIsSelf()) {
+    const WindowHandle front = workspace_.activeWindow();
+    const bool otherApp = (front != 0 || keyboard_.reachesUnseenWindows()) && !workspace_.frontIsSelf();
+    if (otherApp && (!cameFrom || front == *cameFrom || tries > lastTry)) {
+        qCDebug(pasteLog, "front %llx after %d looks, came from %llx", static_cast<unsigned long long>(front), tries,
+            static_cast<unsigned long long>(cameFrom.value_or(0)));
         QTimer::singleShot(lookInterval, this, action);
         return;
     }
-    if (tries > lastTry) {
+    if (tries > (cameFrom ? lastTryForCameFrom : lastTry)) {
+        qCDebug(pasteLog, "no other application in front after %d looks", tries);
         emit notTyped();
         return;
     }
-    QTimer::singleShot(lookInterval, this, [this, action, tries] { whenOtherAppFront(action, tries + 1); });
+    QTimer::singleShot(lookInterval, this, [this, action, cameFrom, tries] { whenOtherAppFront(action, cameFrom, tries + 1); });
 }
 
 void Paster::putPrimary(const Clip& clip, const PasteMode& mode)

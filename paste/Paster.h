@@ -4,6 +4,7 @@
 #pragma once
 
 #include "paste/PasteMode.h"
+#include "platform/Workspace.h"
 #include "store/Clip.h"
 
 #include <QObject>
@@ -27,8 +28,8 @@ public:
     // Writes the clip to `to`, or to the watcher's clipboard. False, with a beep and
     // the clipboard untouched, when an image clip's file cannot be read.
     bool write(const Clip& clip, const PasteMode& mode, Pasteboard* to = nullptr);
-    // Direct paste, as the panel asks for it.
-    void paste(const Clip& clip, const PasteMode& mode);
+    // Direct paste, as the panel asks for it; cameFrom: the window the panel gave the keyboard back to.
+    void paste(const Clip& clip, const PasteMode& mode, std::optional<WindowHandle> cameFrom = std::nullopt);
 
     // Whether keystrokes can be typed; with prompt, tells the user what is missing
     // (once per run).
@@ -36,8 +37,12 @@ public:
     // Types the paste keystroke.
     void postCommandV();
     // Runs the action 0.05 s after another application is in front, looking every
-    // 0.05 s and giving up after 13 looks, with notTyped.
-    void whenOtherAppFront(std::function<void()> action, int tries = 0);
+    // 0.05 s and giving up after 13 looks (0.6 s), with notTyped. Given the window
+    // the user came from, waits for that one, up to 3 s: a desktop may hand the
+    // keyboard back later than 0.6 s (KWin on a loaded machine), and another
+    // application briefly in front meanwhile is no place to type into. After
+    // 0.6 s, another application in front will do.
+    void whenOtherAppFront(std::function<void()> action, std::optional<WindowHandle> cameFrom = std::nullopt, int tries = 0);
 
     // Shows the user why pasting directly cannot work here.
     std::function<void()> onPrompt;

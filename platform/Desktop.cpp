@@ -28,6 +28,8 @@ SessionFacts foundBy(SessionFacts facts, WaylandSession* session)
         facts.globals.removeAll("org_kde_plasma_window_management");
     if (session && !session->keyboard().available())
         facts.globals.removeAll("zwp_virtual_keyboard_manager_v1");
+    if (session && !session->fakeInput().available())
+        facts.globals.removeAll("org_kde_kwin_fake_input");
     return facts;
 }
 
@@ -72,9 +74,12 @@ Desktop::Desktop()
         waylandWorkspace_ = std::make_unique<WaylandWorkspace>(session_->plasmaWindows(), *x11Workspace_);
         workspace_ = waylandWorkspace_.get();
     }
-    // Without a virtual keyboard nothing can type into a Wayland window (XTEST reaches
+    // Without a virtual keyboard or KWin's fake input nothing can type into a Wayland window (XTEST reaches
     // Xwayland ones only): the keyboard then says so, and the clip waits on the clipboard.
-    keyboard_ = std::make_unique<WaylandKeyboard>(session_->keyboard(), *clipboard);
+    KeyTyper& typer = capabilities_[Capability::pasteKeystroke].mechanism == Mechanism::kwinFakeInput
+        ? static_cast<KeyTyper&>(session_->fakeInput())
+        : session_->keyboard();
+    keyboard_ = std::make_unique<WaylandKeyboard>(typer, *clipboard);
     // Told on the connection's thread; the clipboard, which lives on this one, carries it here.
     session_->connection().onConnectionChanged.push_back([this, context = clipboard.get()](bool connected) {
         QMetaObject::invokeMethod(context, [this, connected] {

@@ -2,7 +2,7 @@
 // DesktopCapabilities chooses them from the session's facts: in a Wayland session
 // whose compositor offers data-control, the clipboard goes through it, the front
 // application through its window list where it offers one, and the paste keystroke
-// through a virtual keyboard where it offers one. Everything else (X11 sessions,
+// through KWin's fake input or a virtual keyboard where it offers one. Everything else (X11 sessions,
 // and desktops such as GNOME that bridge Wayland copies to Xwayland) goes through X11.
 #pragma once
 

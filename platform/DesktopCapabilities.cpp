@@ -6,12 +6,12 @@ using State = CapabilityState;
 
 CapabilityChoice choice(Capability capability, State state, Mechanism mechanism)
 {
-    return {capability, state, mechanism};
+    return {capability, state, mechanism, Obstacle::none};
 }
 
 CapabilityChoice none(Capability capability)
 {
-    return {capability, State::unavailable, Mechanism::none};
+    return {capability, State::unavailable, Mechanism::none, Obstacle::none};
 }
 
 // The clipboard: the X11 one, data-control, or Xwayland's, which GNOME hands
@@ -37,19 +37,31 @@ CapabilityChoice frontApp(const SessionFacts& facts, bool waylandClipboard)
         return facts.xDisplay ? choice(Capability::frontApp, State::working, Mechanism::x11) : none(Capability::frontApp);
     if (waylandClipboard && facts.offers("zwlr_foreign_toplevel_manager_v1"))
         return choice(Capability::frontApp, State::working, Mechanism::foreignToplevel);
-    if (waylandClipboard && facts.compositor == Compositor::kwin && facts.offers("org_kde_plasma_window_management"))
+    const bool kwin = facts.compositor == Compositor::kwin;
+    if (waylandClipboard && kwin && facts.offers("org_kde_plasma_window_management"))
         return choice(Capability::frontApp, State::working, Mechanism::plasmaWindows);
-    return facts.xDisplay ? choice(Capability::frontApp, State::xwaylandOnly, Mechanism::xwayland) : none(Capability::frontApp);
+    CapabilityChoice x11 = facts.xDisplay ? choice(Capability::frontApp, State::xwaylandOnly, Mechanism::xwayland)
+                                          : none(Capability::frontApp);
+    if (kwin && !facts.offers("org_kde_plasma_window_management"))
+        x11.obstacle = Obstacle::desktopEntry;
+    return x11;
 }
 
-// The paste keystroke goes with the clipboard: a virtual keyboard beside the Wayland
-// one, XTEST beside an X11 one, which under Wayland reaches Xwayland windows only.
+// The paste keystroke goes with the clipboard: a virtual keyboard (KWin's fake input
+// on KWin) beside the Wayland one, XTEST beside an X11 one, which under Wayland
+// reaches Xwayland windows only.
 CapabilityChoice pasteKeystroke(const SessionFacts& facts, bool waylandClipboard)
 {
     if (waylandClipboard) {
-        return facts.offers("zwp_virtual_keyboard_manager_v1")
-            ? choice(Capability::pasteKeystroke, State::working, Mechanism::virtualKeyboard)
-            : none(Capability::pasteKeystroke);
+        const bool kwin = facts.compositor == Compositor::kwin;
+        if (kwin && facts.offers("org_kde_kwin_fake_input"))
+            return choice(Capability::pasteKeystroke, State::working, Mechanism::kwinFakeInput);
+        if (facts.offers("zwp_virtual_keyboard_manager_v1"))
+            return choice(Capability::pasteKeystroke, State::working, Mechanism::virtualKeyboard);
+        CapabilityChoice refused = none(Capability::pasteKeystroke);
+        if (kwin)
+            refused.obstacle = Obstacle::desktopEntry;
+        return refused;
     }
     if (!facts.xDisplay || !facts.xtest)
         return none(Capability::pasteKeystroke);
@@ -140,7 +152,7 @@ DesktopCapabilities DesktopCapabilities::choose(const SessionFacts& facts, const
     if (live.waylandLost) {
         for (CapabilityChoice& choice : choices) {
             if (choice.mechanism == Mechanism::dataControl || choice.mechanism == Mechanism::foreignToplevel
-                || choice.mechanism == Mechanism::virtualKeyboard
+                || choice.mechanism == Mechanism::virtualKeyboard || choice.mechanism == Mechanism::kwinFakeInput
                 || choice.mechanism == Mechanism::plasmaWindows)
                 choice.state = State::unavailable;
         }

@@ -33,16 +33,26 @@ enum class Mechanism {
     plasmaWindows,    // KWin's window management
     xtest,            // keystrokes typed through the X display's XTEST extension
     virtualKeyboard,  // keystrokes typed on a Wayland virtual keyboard
+    kwinFakeInput,    // keystrokes typed through KWin's fake input
     kglobalaccel,     // KDE's shortcut service
     shortcutsPortal,  // the GlobalShortcuts portal
     swayControl,      // an Xwayland window placed through sway's control socket
     remoteDesktopPortal,  // keystrokes typed through the RemoteDesktop portal, once the user allows it
 };
 
+// Why the desktop keeps a mechanism it has from this program.
+enum class Obstacle {
+    none,
+    // KWin offers its privileged protocols only to a program that a desktop entry
+    // names by its absolute path and lists them for (X-KDE-Wayland-Interfaces).
+    desktopEntry,
+};
+
 struct CapabilityChoice {
     Capability capability = Capability::recording;
     CapabilityState state = CapabilityState::unavailable;
     Mechanism mechanism = Mechanism::none;
+    Obstacle obstacle = Obstacle::none;
 
     bool operator==(const CapabilityChoice&) const = default;
     // It does something, if only for some applications.

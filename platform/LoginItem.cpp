@@ -65,7 +65,12 @@ bool LoginItem::enabled()
 
 bool LoginItem::enable(const QString& executable)
 {
-    const QString target = path();
+    return writeEntry(path(), executable,
+        QStringLiteral("TryExec=%1\nX-GNOME-Autostart-enabled=true\n").arg(escaped(executable)));
+}
+
+bool LoginItem::writeEntry(const QString& target, const QString& executable, const QString& extra)
+{
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         return false;
     QSaveFile file(target);
@@ -77,10 +82,8 @@ bool LoginItem::enable(const QString& executable)
         "Name=Hanepo Clip\n"
         "Name[ja]=はねぽクリップ\n"
         "Exec=%1\n"
-        "TryExec=%2\n"
         "Icon=com.hanepo.clip\n"
-        "Terminal=false\n"
-        "X-GNOME-Autostart-enabled=true\n").arg(execValue(executable), escaped(executable));
+        "Terminal=false\n").arg(execValue(executable)) + extra;
     file.write(entry.toUtf8());
     return file.commit();
 }

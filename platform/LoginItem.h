@@ -18,6 +18,10 @@ public:
     // Removes the entry; false when it is still there afterwards.
     static bool disable();
 
+    // Writes a desktop entry at `target` that starts the executable at this absolute
+    // path, its name and icon followed by the `extra` lines; false when it could not be written.
+    static bool writeEntry(const QString& target, const QString& executable, const QString& extra);
+
     // The program as an Exec value: quoted as a single argument and escaped, so
     // that spaces, quotes, dollars, backslashes and percent signs in the path
     // reach the launcher unchanged.

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 
 namespace Capabilities {
@@ -99,6 +100,7 @@ QString means(Mechanism mechanism)
     case Mechanism::plasmaWindows: return QStringLiteral("plasma-window-management");
     case Mechanism::xtest: return QStringLiteral("XTEST");
     case Mechanism::virtualKeyboard: return QStringLiteral("virtual-keyboard");
+    case Mechanism::kwinFakeInput: return QStringLiteral("fake-input");
     case Mechanism::kglobalaccel: return QStringLiteral("kglobalaccel");
     case Mechanism::shortcutsPortal: return QStringLiteral("GlobalShortcuts");
     case Mechanism::swayControl: return QStringLiteral("Xwayland, sway IPC");
@@ -113,7 +115,7 @@ QList<CapabilityStatus> assess(const DesktopCapabilities& capabilities, const Bi
     const QString pressCtrlV = QCoreApplication::translate("Capabilities", "クリップはクリップボードに置かれるので、Ctrl+V で貼ってください。");
     QList<CapabilityStatus> statuses;
     for (const CapabilityChoice& choice : capabilities.all()) {
-        CapabilityStatus status{choice.capability, choice.state, {}, {}, {}};
+        CapabilityStatus status{choice.capability, choice.state, {}, {}, {}, choice.obstacle};
         if (choice.serves() || choice.state == State::taken)
             status.means = means(choice.mechanism);
         statuses << status;
@@ -142,7 +144,7 @@ QList<CapabilityStatus> assess(const DesktopCapabilities& capabilities, const Bi
         for (const CapabilityChoice& choice : capabilities.all()) {
             if (!choice.serves() && (choice.mechanism == Mechanism::dataControl
                     || choice.mechanism == Mechanism::foreignToplevel || choice.mechanism == Mechanism::virtualKeyboard
-                    || choice.mechanism == Mechanism::plasmaWindows))
+                    || choice.mechanism == Mechanism::kwinFakeInput || choice.mechanism == Mechanism::plasmaWindows))
                 todo(choice.capability,
                     QCoreApplication::translate("Capabilities", "デスクトップ（コンポジタ）がこのプログラムとの接続を切りました。つなぎ直しを続けています。"
                                    "とても多くの種類を並べたコピーがクリップボードにあると、つなぎ直せません。"
@@ -156,15 +158,26 @@ QList<CapabilityStatus> assess(const DesktopCapabilities& capabilities, const Bi
                              "これを環境に設定して、ログインし直してください。")
             : QCoreApplication::translate("Capabilities", "このデスクトップはクリップボードを見張る手段（data-control）を出していません。"
                              "Xwayland のアプリのコピーだけを記録します。"));
-    if (facts.compositor == Compositor::kwin)
+    // KWin keeps its window list and its fake input from a program no desktop entry names: one way to
+    // get both, said alike in both rows.
+    const QString registerProgram = QCoreApplication::translate("Capabilities",
+        "パッケージか cmake --install で入れたものを起動するか、設定の「このデスクトップで」にある"
+        "「このプログラムを KDE に登録」でこのプログラムのエントリーを書いて、起動し直してください。");
+    if (capabilities[Capability::frontApp].obstacle == Obstacle::desktopEntry)
         todo(Capability::frontApp,
-            QCoreApplication::translate("Capabilities", "KWin はウィンドウの一覧を、デスクトップエントリが絶対パスで名指し、"
-                           "X-KDE-Wayland-Interfaces で求めるプログラムにだけ渡します。インストールしたものを起動してください。"
-                           "それまでは、コピー元のアプリは Xwayland のアプリのときだけわかり、「記録しないアプリ」もそれらにだけ効きます。"));
+            QCoreApplication::translate("Capabilities", "KDE はウィンドウの一覧を、デスクトップエントリーに場所が書かれたプログラムにだけ渡します。")
+                + registerProgram
+                + QCoreApplication::translate("Capabilities",
+                    "それまでは、コピー元のアプリは Xwayland のアプリのときだけわかり、「記録しないアプリ」もそれらにだけ効きます。"));
     todo(Capability::frontApp,
         QCoreApplication::translate("Capabilities", "このデスクトップはウィンドウの一覧を出していません。コピー元のアプリは Xwayland のアプリのときだけわかり、"
                        "「記録しないアプリ」もそれらにだけ効きます。"));
-    if (capabilities[Capability::pasteKeystroke].state == State::needsPermission)
+    if (capabilities[Capability::pasteKeystroke].obstacle == Obstacle::desktopEntry)
+        todo(Capability::pasteKeystroke,
+            QCoreApplication::translate("Capabilities",
+                "KDE はキーを送る手段（fake input）を、デスクトップエントリーに場所が書かれたプログラムにだけ渡します。")
+                + registerProgram + QCoreApplication::translate("Capabilities", "それまでは、%1").arg(pressCtrlV));
+    else if (capabilities[Capability::pasteKeystroke].state == State::needsPermission)
         todo(Capability::pasteKeystroke,
             QCoreApplication::translate("Capabilities",
                 "すべてのアプリにキーを送るには、デスクトップが出す確認（リモート操作の許可）で許可してください。"
@@ -248,9 +261,18 @@ QByteArray word(CapabilityState state)
 QByteArray report(const QList<CapabilityStatus>& statuses)
 {
     QByteArray text;
-    for (const CapabilityStatus& status : statuses)
+    for (const CapabilityStatus& status : statuses) {
         text += key(status.capability) + '=' + word(status.state) + '\n';
+        if (status.obstacle == Obstacle::desktopEntry)
+            text += key(status.capability) + ".needs=desktop-entry\n";
+    }
     return text;
+}
+
+bool needsDesktopEntry(const QList<CapabilityStatus>& statuses)
+{
+    return std::any_of(statuses.cbegin(), statuses.cend(),
+        [](const CapabilityStatus& status) { return status.obstacle == Obstacle::desktopEntry; });
 }
 
 QString title(Capability capability)

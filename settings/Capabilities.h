@@ -24,6 +24,8 @@ struct CapabilityStatus {
     QString todo;
     // Lines to put into the desktop's configuration, exactly as written there.
     QString lines;
+    // What keeps the desktop's mechanism from this program, when that is known.
+    Obstacle obstacle = Obstacle::none;
 
     bool operator==(const CapabilityStatus&) const = default;
 };
@@ -50,8 +52,12 @@ QString means(Mechanism mechanism);
 // The name in the status report ("front-app") and the state's word there ("needs-permission").
 QByteArray key(Capability capability);
 QByteArray word(CapabilityState state);
-// One "key=state" line per capability, each ended by a line feed.
+// One "key=state" line per capability, each followed by a "key.needs=" line naming
+// what the desktop waits for where that is known ("desktop-entry"); each ended
+// by a line feed.
 QByteArray report(const QList<CapabilityStatus>& statuses);
+// Whether the desktop keeps something from this program until a desktop entry names it.
+bool needsDesktopEntry(const QList<CapabilityStatus>& statuses);
 // The row title in the settings window.
 QString title(Capability capability);
 // The capabilities that do not work at all, by title, joined for a sentence ("ホットキー、パネル"); empty when all work.

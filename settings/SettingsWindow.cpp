@@ -4,6 +4,7 @@
 #include "keys/ShortcutField.h"
 #include "keys/Shortcuts.h"
 #include "platform/Accessibility.h"
+#include "platform/KWinEntry.h"
 #include "platform/LoginItem.h"
 #include "platform/Symbols.h"
 #include "platform/Workspace.h"
@@ -468,6 +469,40 @@ void SettingsWindow::makeCapabilityRows(const std::function<void(QWidget*, Qt::A
         if (row.capability == Capability::pasteKeystroke)
             makeRemoteDesktopRow(append);
     }
+
+    entryRow = new QWidget(this);
+    auto* entry = new QVBoxLayout(entryRow);
+    entry->setContentsMargins(32, 0, 0, 0);
+    entry->setSpacing(6);
+    writeEntry = new QPushButton(tr("このプログラムを KDE に登録"), entryRow);
+    writeEntry->setObjectName(QStringLiteral("writeEntry"));
+    writeEntry->setToolTip(tr("このプログラムの場所を書いたデスクトップエントリーを作ります。KDE はそれを見て、キーを送る手段とウィンドウの一覧を渡します"));
+    connect(writeEntry, &QPushButton::clicked, this, &SettingsWindow::writeDesktopEntry);
+    entryNote = new QLabel(entryRow);
+    entryNote->setObjectName(QStringLiteral("entryNote"));
+    entryNote->setWordWrap(true);
+    QSizePolicy fill = entryNote->sizePolicy();
+    fill.setHorizontalPolicy(QSizePolicy::Ignored);
+    entryNote->setSizePolicy(fill);
+    entry->addWidget(writeEntry, 0, Qt::AlignLeft);
+    entry->addWidget(entryNote);
+    append(entryRow, {});
+}
+
+void SettingsWindow::writeDesktopEntry()
+{
+    const QString executable = QCoreApplication::applicationFilePath();
+    entryWritten = KWinEntry::write(executable);
+    if (entryWritten) {
+        qCInfo(settingsLog, "Wrote the desktop entry %s for %s", qUtf8Printable(KWinEntry::path()), qUtf8Printable(executable));
+        entryNote->setText(tr("%1 に、このプログラム（%2）を書きました。KDE がこれを読むのはプログラムが起動するときです。"
+                              "はねぽクリップを終了して、もう一度起動してください。").arg(KWinEntry::path(), executable));
+    } else {
+        qCWarning(settingsLog, "Could not write the desktop entry %s", qUtf8Printable(KWinEntry::path()));
+        entryNote->setText(tr("%1 を書けませんでした。").arg(KWinEntry::path()));
+    }
+    updateCapabilities();
+    fitToScreen();
 }
 
 void SettingsWindow::makeRemoteDesktopRow(const std::function<void(QWidget*, Qt::Alignment)>& append)
@@ -523,6 +558,10 @@ void SettingsWindow::updateCapabilities()
         row->lines->setVisible(status && !status->lines.isEmpty());
         row->notes->setVisible(row->todo->isVisibleTo(row->notes) || row->lines->isVisibleTo(row->notes));
     }
+    // The entry is read at the next start: once written, the button has done all it can.
+    writeEntry->setVisible(Capabilities::needsDesktopEntry(statuses) && !entryWritten);
+    entryNote->setVisible(!entryNote->text().isEmpty());
+    entryRow->setVisible(writeEntry->isVisibleTo(entryRow) || entryNote->isVisibleTo(entryRow));
 }
 
 void SettingsWindow::keyPressEvent(QKeyEvent* event)

@@ -94,6 +94,8 @@ public:
     void openAX();
     void openPB();
     void loginChanged();
+    // Writes the desktop entry KWin reads for this executable and says to start again.
+    void writeDesktopEntry();
     void addApp();
     void removeApp();
 
@@ -156,4 +158,9 @@ private:
     QWidget* menuNote = nullptr;
     QWidget* capabilityNote_ = nullptr;
     QMap<Capability, CapabilityRow> capabilityRows;
+    // On KWin, where no desktop entry names this executable: the button that writes one, and what came of it.
+    QWidget* entryRow = nullptr;
+    QPushButton* writeEntry = nullptr;
+    QLabel* entryNote = nullptr;
+    bool entryWritten = false;
 };

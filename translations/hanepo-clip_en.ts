@@ -191,16 +191,32 @@ Copies are still recorded, and saving is tried again at every change.</translati
         <translation>On this desktop, keys cannot be sent to other applications. %1</translation>
     </message>
     <message>
-        <source>KWin はウィンドウの一覧を、デスクトップエントリが絶対パスで名指し、X-KDE-Wayland-Interfaces で求めるプログラムにだけ渡します。インストールしたものを起動してください。それまでは、コピー元のアプリは Xwayland のアプリのときだけわかり、「記録しないアプリ」もそれらにだけ効きます。</source>
-        <translation>KWin gives its window list only to a program that a desktop entry names by its absolute path and that asks for it in X-KDE-Wayland-Interfaces. Start the installed program. Until then, the application a copy comes from is known only for Xwayland applications, and “Apps Not Recorded” applies to those alone.</translation>
-    </message>
-    <message>
         <source>すべてのアプリにキーを送るには、デスクトップが出す確認（リモート操作の許可）で許可してください。確認は、「許可を求める」を押すか、Wayland のアプリに貼るときに出ます。それまでは Xwayland のアプリにだけ送ります。</source>
         <translation>To send keys to every application, allow it in the desktop&apos;s question (remote interaction). The question comes when you press “Ask for Permission” or when you paste into a Wayland application. Until then keys reach Xwayland applications only.</translation>
     </message>
     <message>
         <source>このデスクトップでキーを送れるのは、Xwayland のアプリにだけです。「リモートデスクトップのポータルでキーを送る」をオンにすると、デスクトップの確認のあと、ほかのアプリにも送れます。</source>
         <translation>On this desktop, keys reach Xwayland applications only. Turn on “Send keys through the remote desktop portal” to reach other applications too, after the desktop asks you.</translation>
+    </message>
+    <message>
+        <source>パッケージか cmake --install で入れたものを起動するか、設定の「このデスクトップで」にある「このプログラムを KDE に登録」でこのプログラムのエントリーを書いて、起動し直してください。</source>
+        <translation>Start the copy installed by the package or by cmake --install, or write an entry for this program with “Register this program with KDE” under “On This Desktop” in the settings and start it again. </translation>
+    </message>
+    <message>
+        <source>KDE はウィンドウの一覧を、デスクトップエントリーに場所が書かれたプログラムにだけ渡します。</source>
+        <translation>KDE hands its window list only to a program whose location a desktop entry names. </translation>
+    </message>
+    <message>
+        <source>それまでは、コピー元のアプリは Xwayland のアプリのときだけわかり、「記録しないアプリ」もそれらにだけ効きます。</source>
+        <translation>Until then, the application a copy comes from is known only for Xwayland applications, and “Apps Not Recorded” applies to those alone.</translation>
+    </message>
+    <message>
+        <source>KDE はキーを送る手段（fake input）を、デスクトップエントリーに場所が書かれたプログラムにだけ渡します。</source>
+        <translation>KDE hands its way of typing keys (fake input) only to a program whose location a desktop entry names. </translation>
+    </message>
+    <message>
+        <source>それまでは、%1</source>
+        <translation>Until then: %1</translation>
     </message>
 </context>
 <context>
@@ -509,6 +525,17 @@ Copies are still recorded, and saving is tried again at every change.</translati
     </message>
 </context>
 <context>
+    <name>KWinFakeInput</name>
+    <message>
+        <source>はねぽクリップ</source>
+        <translation>Hanepo Clip</translation>
+    </message>
+    <message>
+        <source>選んだクリップを、前にいたアプリに貼るため</source>
+        <translation>To paste the chosen clip into the application you came from</translation>
+    </message>
+</context>
+<context>
     <name>Language</name>
     <message>
         <source>はねぽクリップ</source>
@@ -787,12 +814,28 @@ Copies are still recorded, and saving is tried again at every change.</translati
         </translation>
     </message>
     <message>
+        <source>このプログラムを KDE に登録</source>
+        <translation>Register this program with KDE</translation>
+    </message>
+    <message>
+        <source>%1 に、このプログラム（%2）を書きました。KDE がこれを読むのはプログラムが起動するときです。はねぽクリップを終了して、もう一度起動してください。</source>
+        <translation>Wrote this program (%2) into %1. KDE reads it when the program starts: quit Hanepo Clip and start it again.</translation>
+    </message>
+    <message>
+        <source>%1 を書けませんでした。</source>
+        <translation>Could not write %1.</translation>
+    </message>
+    <message>
         <source>リモートデスクトップのポータルでキーを送る</source>
         <translation>Send keys through the remote desktop portal</translation>
     </message>
     <message>
         <source>Wayland のアプリにもキーを送れるようにします。オンにすると、デスクトップが「リモート操作を許可」するかを確認します。</source>
         <translation>Lets keys reach Wayland applications too. When you turn it on, the desktop asks whether to allow remote interaction.</translation>
+    </message>
+    <message>
+        <source>このプログラムの場所を書いたデスクトップエントリーを作ります。KDE はそれを見て、キーを送る手段とウィンドウの一覧を渡します</source>
+        <translation>Writes a desktop entry naming this program’s location; KDE reads it and hands over its way of typing keys and its window list</translation>
     </message>
 </context>
 <context>

@@ -83,6 +83,7 @@ void WaylandConnection::disconnect()
     toplevelManager_.reset();
     virtualKeyboardManager_.reset();
     plasmaWindowManagement_.reset();
+    fakeInputName_ = 0;
     seat_.reset();
     registry_.reset();
     if (display_)
@@ -203,6 +204,16 @@ void WaylandConnection::global(wl_registry* registry, uint32_t name, const char*
         bindGlobal(virtualKeyboardManager_, registry, name, zwp_virtual_keyboard_manager_v1_interface, version, 1);
     else if (is(org_kde_plasma_window_management_interface))
         bindGlobal(plasmaWindowManagement_, registry, name, org_kde_plasma_window_management_interface, version, 16);
+    else if (is(org_kde_kwin_fake_input_interface) && version >= 4)
+        fakeInputName_ = name;
+}
+
+WaylandObject<org_kde_kwin_fake_input> WaylandConnection::bindFakeInput()
+{
+    WaylandObject<org_kde_kwin_fake_input> device;
+    if (fakeInputName_ && registry_)
+        bindGlobal(device, registry_.get(), fakeInputName_, org_kde_kwin_fake_input_interface, 4, 4);
+    return device;
 }
 
 QList<QByteArray> WaylandConnection::globals() const

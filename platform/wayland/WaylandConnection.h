@@ -28,6 +28,7 @@ struct zwlr_data_control_manager_v1;
 struct zwlr_foreign_toplevel_manager_v1;
 struct zwp_virtual_keyboard_manager_v1;
 struct org_kde_plasma_window_management;
+struct org_kde_kwin_fake_input;
 
 class WaylandConnection final {
 public:
@@ -78,6 +79,11 @@ public:
     zwp_virtual_keyboard_manager_v1* virtualKeyboardManager() const { return virtualKeyboardManager_.get(); }
     // KWin's window management, which KWin offers only to programs a desktop entry lists it for.
     org_kde_plasma_window_management* plasmaWindowManagement() const { return plasmaWindowManagement_.get(); }
+    // KWin's fake input (version 4, which types keys), bound anew by each call and
+    // owned by the caller; empty when not offered. Not bound at connection: each
+    // binding adds a keyboard to the seat, which a short-lived connection (the
+    // session's probe) must leave alone. Call it in attach().
+    WaylandObject<org_kde_kwin_fake_input> bindFakeInput();
     // The name of every global interface the compositor advertises, used here or not.
     QList<QByteArray> globals() const;
 
@@ -140,6 +146,7 @@ private:
     WaylandObject<zwlr_foreign_toplevel_manager_v1> toplevelManager_;
     WaylandObject<zwp_virtual_keyboard_manager_v1> virtualKeyboardManager_;
     WaylandObject<org_kde_plasma_window_management> plasmaWindowManagement_;
+    uint32_t fakeInputName_ = 0;
 
     int wakeFd_ = -1;
     std::atomic<bool> stopping_ = false;

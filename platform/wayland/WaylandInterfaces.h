@@ -6,6 +6,7 @@
 #include "platform/wayland/WaylandObject.h"
 
 #include "ext-data-control-v1-client-protocol.h"
+#include "fake-input-client-protocol.h"
 #include "plasma-window-management-client-protocol.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-data-control-unstable-v1-client-protocol.h"
@@ -81,4 +82,10 @@ struct WaylandInterface<zwp_virtual_keyboard_v1> {
 template <>
 struct WaylandInterface<org_kde_plasma_window_management> {
     static void destroy(org_kde_plasma_window_management* object) { org_kde_plasma_window_management_destroy(object); }
+};
+
+// Version 4, the one bound here, has no destroy request: letting the proxy go is all a client can do.
+template <>
+struct WaylandInterface<org_kde_kwin_fake_input> {
+    static void destroy(org_kde_kwin_fake_input* object) { wl_proxy_destroy(reinterpret_cast<wl_proxy*>(object)); }
 };

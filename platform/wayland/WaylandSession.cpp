@@ -6,6 +6,7 @@ WaylandSession::WaylandSession(const QByteArray& socket)
     , toplevels_(connection_)
     , plasmaWindows_(connection_)
     , keyboard_(connection_)
+    , fakeInput_(connection_)
 {
     // The current selection and the open windows, known before anyone asks.
     if (connection_.connected())

@@ -1,9 +1,11 @@
 // Everything this program speaks to a Wayland compositor over its own
-// connection: the clipboard, the list of windows and a keyboard. Make the parts
+// connection: the clipboard, the list of windows and a keyboard (a virtual one,
+// or KWin's fake input). Make the parts
 // that listen (pasteboard, keyboard), then start(): events flow from then on.
 #pragma once
 
 #include "platform/wayland/DataControl.h"
+#include "platform/wayland/KWinFakeInput.h"
 #include "platform/wayland/PlasmaWindows.h"
 #include "platform/wayland/Toplevels.h"
 #include "platform/wayland/VirtualKeyboard.h"
@@ -25,6 +27,7 @@ public:
     Toplevels& toplevels() { return toplevels_; }
     PlasmaWindows& plasmaWindows() { return plasmaWindows_; }
     VirtualKeyboard& keyboard() { return keyboard_; }
+    KWinFakeInput& fakeInput() { return fakeInput_; }
 
 private:
     // Declared first: it outlives the parts, which destroy their objects on it.
@@ -33,4 +36,5 @@ private:
     Toplevels toplevels_;
     PlasmaWindows plasmaWindows_;
     VirtualKeyboard keyboard_;
+    KWinFakeInput fakeInput_;
 };

@@ -32,9 +32,12 @@ std::optional<AppIdentity> WaylandWorkspace::frontmost()
 
 bool WaylandWorkspace::frontIsSelf()
 {
+    // A list that names the process in front (KWin's, which lists Xwayland windows too)
+    // decides: KWin leaves Xwayland's focus on the last X11 window while a native one
+    // has the keyboard, so X11 would still name this program's settings window.
+    if (const quint32 pid = windows_.activePid())
+        return pid == quint32(::getpid());
     if (xwayland_.frontIsSelf())
-        return true;
-    if (windows_.activePid() == quint32(::getpid()))
         return true;
     const std::optional<QString> id = windows_.activeAppId();
     return id && (*id == QGuiApplication::desktopFileName() || *id == QGuiApplication::applicationName());
@@ -42,7 +45,10 @@ bool WaylandWorkspace::frontIsSelf()
 
 WindowHandle WaylandWorkspace::activeWindow()
 {
-    if (const WindowHandle x11 = xwayland_.activeWindow())
+    // X11's answer is stale when it names this program's window while the list names another process's.
+    const quint32 pid = windows_.activePid();
+    const bool staleX11 = pid != 0 && pid != quint32(::getpid()) && xwayland_.frontIsSelf();
+    if (const WindowHandle x11 = staleX11 ? 0 : xwayland_.activeWindow())
         return x11;
     const quint64 wayland = windows_.activeWindow();
     return wayland ? (wayland | waylandWindow) : 0;

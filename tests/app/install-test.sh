@@ -19,9 +19,11 @@ expect share/man/ja/man1/hanepo-clip.1.gz
 expect share/doc/hanepo-clip/changelog.gz
 expect share/doc/hanepo-clip/copyright
 # English first, with the Japanese translation.
-for line in 'Name=Hanepo Clip' 'Name[ja]=はねぽクリップ' 'TryExec=hanepo-clip'; do
+# The installed program by its absolute path, which KWin requires before it hands
+# over the protocols the entry lists.
+for line in 'Name=Hanepo Clip' 'Name[ja]=はねぽクリップ' "Exec=$prefix/bin/hanepo-clip" "TryExec=$prefix/bin/hanepo-clip" \
+    'X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input,org_kde_plasma_window_management'; do
   grep -qxF "$line" "$prefix/share/applications/com.hanepo.clip.desktop" || { echo "desktop entry lacks $line"; fail=1; }
 done
-grep -qx 'Exec=hanepo-clip' "$prefix/share/applications/com.hanepo.clip.desktop" || { echo "desktop entry has no Exec"; fail=1; }
 [ $fail -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
 exit $fail

@@ -33,12 +33,15 @@ for library in libc6 libqt6widgets6 libqt6gui6 libxcb1 qt6-image-formats-plugins
 done
 grep -q 'libqt6core6 (>= ' <<<"$depends" || { echo "Depends has no versions: $depends"; fail=1; }
 
-# The man page reads, and the desktop entry starts the program from the PATH.
+# The man page reads, and the desktop entry names the installed program by its
+# absolute path and asks KWin for the protocols it types and finds windows with.
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
 zcat "$unpacked/usr/share/man/man1/hanepo-clip.1.gz" | grep -q '^\.TH HANEPO-CLIP 1' || { echo "man page unreadable"; fail=1; }
-grep -qx 'Exec=hanepo-clip' "$unpacked/usr/share/applications/com.hanepo.clip.desktop" || { echo "desktop entry Exec"; fail=1; }
+grep -qx 'Exec=/usr/bin/hanepo-clip' "$unpacked/usr/share/applications/com.hanepo.clip.desktop" || { echo "desktop entry Exec"; fail=1; }
+grep -qx 'X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input,org_kde_plasma_window_management' \
+  "$unpacked/usr/share/applications/com.hanepo.clip.desktop" || { echo "desktop entry lacks the KWin interfaces"; fail=1; }
 grep -q '<launchable type="desktop-id">com.hanepo.clip.desktop</launchable>' "$unpacked/usr/share/metainfo/com.hanepo.clip.metainfo.xml" \
   || { echo "metainfo does not name the desktop entry"; fail=1; }
 # Found by name and keywords in English and Japanese.

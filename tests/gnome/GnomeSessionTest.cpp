@@ -7,6 +7,7 @@
 #include "store/Document.h"
 #include "store/PrivateFile.h"
 #include "support/Run.h"
+#include "support/SessionPrograms.h"
 #include "support/TextClip.h"
 #include "support/TrayOwner.h"
 #include "support/Wait.h"
@@ -43,17 +44,6 @@ public slots:
 
 namespace {
 
-QString bin(const char* name)
-{
-    return qEnvironmentVariable("HANEPO_TEST_BIN") + QLatin1Char('/') + QLatin1String(name);
-}
-
-QString focusedName()
-{
-    return QString::fromUtf8(runToEnd(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")}))
-        .trimmed();
-}
-
 bool fileHas(const QString& path, const QByteArray& text)
 {
     QFile file(path);
@@ -88,19 +78,19 @@ protected:
     void startQuietly()
     {
         const QString settings = home.filePath(QStringLiteral("config/com.hanepo.clip.conf"));
-        clip.start(bin("hanepo-clip"), {});
+        clip.start(testBin("hanepo-clip"), {});
         ASSERT_TRUE(waitUntil([&] { return fileHas(settings, "toldMissing"); }, 20000));
         clip.terminate();
         ASSERT_TRUE(clip.waitForFinished(10000));
-        clip.start(bin("hanepo-clip"), {});
+        clip.start(testBin("hanepo-clip"), {});
     }
 
     // Opens the panel by the command GNOME's own shortcut runs, once the program listens.
     void openPanel()
     {
-        ASSERT_TRUE(waitUntil([&] { return focusedName() != QStringLiteral("はねぽクリップ"); }));
+        ASSERT_TRUE(waitUntil([&] { return focusedWindowName() != QStringLiteral("はねぽクリップ"); }));
         ASSERT_TRUE(waitUntil([&] { return asker.requestToggle(); }, 20000));
-        ASSERT_TRUE(waitUntil([&] { return focusedName() == QStringLiteral("はねぽクリップ"); }));
+        ASSERT_TRUE(waitUntil([&] { return focusedWindowName() == QStringLiteral("はねぽクリップ"); }));
     }
 
     // A Wayland-native field in front; its file appears once it has the keyboard.
@@ -109,7 +99,7 @@ protected:
         QProcessEnvironment fieldEnvironment = environment;
         fieldEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
         field.setProcessEnvironment(fieldEnvironment);
-        field.start(bin("paste_target"), {typed, QStringLiteral("wayland-field")});
+        field.start(testBin("paste_target"), {typed, QStringLiteral("wayland-field")});
         ASSERT_TRUE(waitUntil([&] { return QFile::exists(typed); }, 20000));
     }
 
@@ -123,7 +113,7 @@ protected:
     {
         QProcess dialog;
         dialog.setProcessChannelMode(QProcess::ForwardedChannels);
-        dialog.start(bin("portal-dialog.py"), QStringList{answer} + more);
+        dialog.start(testBin("portal-dialog.py"), QStringList{answer} + more);
         return dialog.waitForFinished(60000) && dialog.exitStatus() == QProcess::NormalExit && dialog.exitCode() == 0;
     }
 
@@ -180,7 +170,7 @@ TEST_F(GnomeSession, TheReportSaysWhatGnomeOffersWithAndWithoutThePortalChosen)
         const QString report = home.filePath(QStringLiteral("status"));
         QProcess status;
         status.setProcessEnvironment(environment);
-        status.start(bin("hanepo-clip"), {QStringLiteral("--status"), report});
+        status.start(testBin("hanepo-clip"), {QStringLiteral("--status"), report});
         ASSERT_TRUE(status.waitForFinished(30000));
         ASSERT_EQ(status.exitCode(), 0);
         QFile file(report);
@@ -235,12 +225,12 @@ TEST_F(GnomeSession, TickingTheChoiceInTheSettingsAsksThenPastesAreTyped)
     // Qt's windows are read through AT-SPI only when asked to be.
     environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     clip.setProcessEnvironment(environment);
-    clip.start(bin("hanepo-clip"), {});
+    clip.start(testBin("hanepo-clip"), {});
     ASSERT_TRUE(answerQuestion(QStringLiteral("tick"), {QStringLiteral("リモートデスクトップのポータルでキーを送る")}));
     ASSERT_TRUE(answerQuestion(QStringLiteral("accept")));
     EXPECT_TRUE(waitUntil([&] { return preferences().value(QStringLiteral("remoteDesktopTyping")).toBool(); }));
     // The settings window goes; the field has the keyboard again.
-    ASSERT_TRUE(waitUntil([&] { return focusedName() == QStringLiteral("設定"); }));
+    ASSERT_TRUE(waitUntil([&] { return focusedWindowName() == QStringLiteral("設定"); }));
     runToEnd(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
     pasteFromPanel();
     EXPECT_TRUE(waitUntil([&] { return fileHas(typed, "gnome clip"); }, 10000));

@@ -135,8 +135,9 @@ TEST_F(KWinProgramTest, ACopyIsCreditedToTheNativeWindowInFrontAndAnIgnoredOnesI
     }
     TextField other(QStringLiteral("wayland"), ignored);
     wlCopy(QStringLiteral("架空の無視される写し"));
+    // Refused as its copy, or as one made just after it was in front, whichever look saw it first.
     EXPECT_TRUE(waitUntil([&] {
-        return file(QStringLiteral("history/debug.log")).contains(QStringLiteral("Refused a copy from the ignored application ignored_target"));
+        return file(QStringLiteral("history/debug.log")).contains(QStringLiteral("the ignored application ignored_target"));
     })) << file(QStringLiteral("history/debug.log")).toStdString();
     EXPECT_FALSE(file(QStringLiteral("history/clips.json")).contains(QStringLiteral("架空の無視される写し")));
 }
@@ -186,8 +187,9 @@ TEST_F(KWinWindowsTest, AnXwaylandWindowInFrontIsNamedByItsClass)
     EXPECT_EQ(workspace.frontmost()->id.toLower(), QStringLiteral("paste_target"));
 }
 
-// Sequential paste through the clipboard alone: no keyboard types here.
-class KWinClipboardTest : public ::testing::Test {
+// Sequential paste through the clipboard alone, with no keyboard that types, or
+// with KWin's fake input granted and typing the user's Shift+Insert.
+class KWinClipboardTest : public ::testing::TestWithParam<bool> {
 protected:
     KWinClipboardTest()
     {
@@ -196,10 +198,27 @@ protected:
     }
     ~KWinClipboardTest() override { session.connection().stop(); }
 
+    // Granted before the connection is made, which KWin judges as it connects.
+    static bool grantedFakeInput()
+    {
+        if (GetParam())
+            GrantedHere();
+        return GetParam();
+    }
+    // The user pastes in the field: its own paste, or Shift+Insert typed through fake input.
+    void pasteInto(NativeField& field)
+    {
+        if (fakeInput)
+            session.fakeInput().typePaste();
+        else
+            field.process.write("\n");
+    }
+
+    const bool fakeInput = grantedFakeInput();
     Sandbox sandbox;
     WaylandSession session;
     WaylandPasteboard clipboard{session.clipboard(), session.connection()};
-    WaylandKeyboard keyboard{session.keyboard(), clipboard};
+    WaylandKeyboard keyboard{fakeInput ? static_cast<KeyTyper&>(session.fakeInput()) : session.keyboard(), clipboard};
     MemoryWorkspace workspace;
     Watcher watcher{sandbox.store, clipboard, workspace};
     Paster paster{sandbox.store, watcher, keyboard, workspace};
@@ -207,8 +226,11 @@ protected:
 
 // Qt caches what it read of a clipboard until another one is offered: each clip
 // is offered anew, or the field would paste the first one three times.
-TEST_F(KWinClipboardTest, ThreeSequentialPastesIntoANativeFieldGiveThreeClipsInOrder)
+TEST_P(KWinClipboardTest, ThreeSequentialPastesIntoANativeFieldGiveThreeClipsInOrder)
 {
+    if (fakeInput) {
+        ASSERT_TRUE(session.fakeInput().available()) << "KWin did not grant fake input";
+    }
     NativeField field;
     Stack stack(paster);
     watcher.onCapture = [&stack](const Clip& clip) { stack.add(clip); };
@@ -224,7 +246,7 @@ TEST_F(KWinClipboardTest, ThreeSequentialPastesIntoANativeFieldGiveThreeClipsInO
     for (const char* text : {"ONE", "TWO", "THREE"}) {
         // A person's pastes come further apart than the compositor's reads of a new clipboard.
         ASSERT_TRUE(waitUntil([&] { return !clipboard.justTaken(); }));
-        field.process.write("\n");
+        pasteInto(field);
         expected += QString::fromLatin1(text);
         ASSERT_TRUE(field.shows(expected)) << field.text().toStdString();
     }
@@ -232,5 +254,8 @@ TEST_F(KWinClipboardTest, ThreeSequentialPastesIntoANativeFieldGiveThreeClipsInO
     EXPECT_TRUE(waitUntil([&] { return !stack.on(); })) << "it ends by itself after the last clip";
     watcher.onCapture = nullptr;
 }
+
+INSTANTIATE_TEST_SUITE_P(KWin, KWinClipboardTest, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "FakeInput" : "NoTypingKeyboard"; });
 
 }  // namespace

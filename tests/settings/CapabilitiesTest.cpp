@@ -45,7 +45,8 @@ TEST(Capabilities, kwinsWindowListKeptFromTheProgramSaysHowToGetIt)
     const CapabilityStatus front =
         assess(waylandFacts(Compositor::kwin, {"zwlr_data_control_manager_v1"})).at(int(Capability::frontApp));
     EXPECT_EQ(front.state, State::xwaylandOnly);
-    EXPECT_TRUE(front.todo.contains(QStringLiteral("X-KDE-Wayland-Interfaces"))) << front.todo.toStdString();
+    EXPECT_EQ(front.obstacle, Obstacle::desktopEntry);
+    EXPECT_TRUE(front.todo.contains(QStringLiteral("このプログラムを KDE に登録"))) << front.todo.toStdString();
     EXPECT_TRUE(assess(waylandFacts(Compositor::kwin, {"zwlr_data_control_manager_v1", "org_kde_plasma_window_management"}))
                     .at(int(Capability::frontApp)).todo.isEmpty());
 }

@@ -37,10 +37,12 @@ std::vector<Desktop> desktops()
     SessionFacts swayAlone = sway;
     swayAlone.xDisplay = false;
     swayAlone.xtest = false;
-    SessionFacts kwin = waylandFacts(Compositor::kwin, {"zwlr_data_control_manager_v1", "org_kde_plasma_window_management"});
+    SessionFacts kwin = waylandFacts(Compositor::kwin,
+        {"zwlr_data_control_manager_v1", "org_kde_plasma_window_management", "org_kde_kwin_fake_input"});
     kwin.kglobalaccel = true;
     SessionFacts kwinElsewhere = kwin;
     kwinElsewhere.globals.removeAll("org_kde_plasma_window_management");
+    kwinElsewhere.globals.removeAll("org_kde_kwin_fake_input");
     SessionFacts gnome48 = waylandFacts(Compositor::mutter, {"gtk_shell1"});
     gnome48.shortcutsPortal = true;
     SessionFacts gnomePortal = waylandFacts(Compositor::mutter, {"gtk_shell1"});
@@ -105,20 +107,21 @@ TEST_F(Desktops, whatActsIsWhatEveryReportTells)
         {"sway without Xwayland", u"data-control | foreign-toplevel | virtual-keyboard | - | data-control | -"_s,
             "accessibility=true\npasteboard=常に許可\nrecording=working\nfront-app=working\npaste-keystroke=working\n"
             "hot-keys=unavailable\nsequential-paste=working\npanel=unavailable\n"},
-        // No virtual keyboard, and the keyboard that types is the Wayland one: nothing reaches
-        // Xwayland applications either. KWin's own window list; sequential paste hears
-        // the clipboard being read, which needs no keyboard.
-        {"KWin", u"data-control | plasma-window-management | - | kglobalaccel | data-control | Xwayland"_s,
-            "accessibility=false\npasteboard=常に許可\nrecording=working\nfront-app=working\n"
-            "paste-keystroke=unavailable\nhot-keys=working\nsequential-paste=working\npanel=working\n"},
+        // The program named in a desktop entry: KWin's fake input types, its window list
+        // names the application in front, and sequential paste hears the clipboard being read.
+        {"KWin", u"data-control | plasma-window-management | fake-input | kglobalaccel | data-control | Xwayland"_s,
+            "accessibility=true\npasteboard=常に許可\nrecording=working\nfront-app=working\n"
+            "paste-keystroke=working\nhot-keys=working\nsequential-paste=working\npanel=working\n"},
         {"KWin, Ctrl+Alt+V held by another component",
-            u"data-control | plasma-window-management | - | kglobalaccel | data-control | Xwayland"_s,
-            "accessibility=false\npasteboard=常に許可\nrecording=working\nfront-app=working\n"
-            "paste-keystroke=unavailable\nhot-keys=taken\nsequential-paste=working\npanel=working\n"},
-        // A program no desktop entry grants KWin's window list.
+            u"data-control | plasma-window-management | fake-input | kglobalaccel | data-control | Xwayland"_s,
+            "accessibility=true\npasteboard=常に許可\nrecording=working\nfront-app=working\n"
+            "paste-keystroke=working\nhot-keys=taken\nsequential-paste=working\npanel=working\n"},
+        // KWin keeps both from a program no desktop entry names, and the keyboard that types is
+        // the Wayland one: nothing reaches Xwayland applications either. The window list is the X11 one.
         {"KWin, the program run from elsewhere", u"data-control | Xwayland | - | kglobalaccel | data-control | Xwayland"_s,
-            "accessibility=false\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\n"
-            "paste-keystroke=unavailable\nhot-keys=working\nsequential-paste=working\npanel=working\n"},
+            "accessibility=false\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\nfront-app.needs=desktop-entry\n"
+            "paste-keystroke=unavailable\npaste-keystroke.needs=desktop-entry\nhot-keys=working\n"
+            "sequential-paste=working\npanel=working\n"},
         // Mutter hands every copy to Xwayland; XTEST and the paste-key grab reach Xwayland windows.
         {"GNOME 43", u"Xwayland | Xwayland | XTEST | - | Xwayland | Xwayland"_s,
             "accessibility=true\npasteboard=常に許可\nrecording=working\nfront-app=xwayland-only\n"

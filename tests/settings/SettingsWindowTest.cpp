@@ -497,6 +497,51 @@ TEST_F(SettingsTest, theDesktopSectionShowsWhatWorksAndWhatToDoAboutTheRest)
     EXPECT_EQ(asked, Capability::hotKeys);
 }
 
+// On KWin, for a program no desktop entry names, the desktop section offers to
+// write one naming this executable, once; where KWin hands over fake input and its window list, it does not.
+TEST_F(SettingsTest, onKWinAButtonWritesTheDesktopEntryThatNamesThisProgram)
+{
+    TempFolder data;
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    SessionFacts kwin;
+    kwin.session = Session::Kind::wayland;
+    kwin.compositor = Compositor::kwin;
+    kwin.globals = {"zwlr_data_control_manager_v1"};
+    kwin.xDisplay = true;
+    QList<CapabilityStatus> statuses = Capabilities::assess(DesktopCapabilities::choose(kwin), {});
+    window.capabilities = [&] { return statuses; };
+    window.show();
+
+    auto* write = control<QPushButton>(u"writeEntry"_s);
+    ASSERT_TRUE(write->isVisible());
+    for (const QString& row : {u"todo-paste-keystroke"_s, u"todo-front-app"_s})
+        EXPECT_TRUE(control<QLabel>(row)->text().contains(u"このプログラムを KDE に登録"_s)) << row.toStdString();
+    QTest::mouseClick(write, Qt::LeftButton);
+    QFile entry(data.file(u"applications/com.hanepo.clip.kwin.desktop"_s));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QByteArray text = entry.readAll();
+    EXPECT_TRUE(text.contains("\nExec=\"" + QCoreApplication::applicationFilePath().toUtf8() + "\"\n")) << text.constData();
+    EXPECT_TRUE(text.contains("\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input,org_kde_plasma_window_management\n"));
+    // KWin reads it at the next start: the button has done its part.
+    EXPECT_FALSE(write->isVisible());
+    EXPECT_TRUE(control<QLabel>(u"entryNote"_s)->text().contains(u"起動"_s));
+    // For a look at the section: HANEPO_SHOTS names a folder for a picture of the window.
+    if (!qEnvironmentVariableIsEmpty("HANEPO_SHOTS"))
+        window.findChild<QScrollArea*>()->widget()->grab().save(qEnvironmentVariable("HANEPO_SHOTS") + u"/settings-kwin-entry.png"_s);
+
+    kwin.globals << "org_kde_kwin_fake_input" << "org_kde_plasma_window_management";
+    statuses = Capabilities::assess(DesktopCapabilities::choose(kwin), {});
+    SettingsWindow granted(workspace);
+    granted.capabilities = [&] { return statuses; };
+    granted.show();
+    EXPECT_FALSE(granted.findChild<QWidget*>(u"writeEntry"_s)->isVisible());
+    if (savedData.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", savedData);
+}
+
 }  // namespace
 
 namespace {
