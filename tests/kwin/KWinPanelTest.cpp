@@ -1,7 +1,8 @@
 // The panel in a real KDE Plasma session (headless KWin, the program's windows
 // under Xwayland), with a tray, so that the panel is the program's first window:
 // opened while the user works in another application, by the command a launcher
-// runs or by the KDE hot key, it takes the keyboard, so keys drive it at once.
+// runs or by the KDE hot key, it takes the keyboard, so keys drive it at once,
+// whichever window's last keystroke KWin counts as newer.
 #include "wayland/WaylandDesktop.h"
 
 #include "support/TempFolder.h"
@@ -31,23 +32,30 @@ QString focusedName()
     return xdotool({QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")});
 }
 
-// The shortcuts the program registered with KDE's hot-key service, by their names there.
-QStringList hotKeyNames()
+// Tells KDE's hot-key service that the user pressed the program's hot key for
+// opening the panel (its first action).
+void pressPanelHotKey()
 {
-    const QString reply = QString::fromUtf8(runToEnd(QStringLiteral("gdbus"),
-        {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"), QStringLiteral("org.kde.kglobalaccel"),
-            QStringLiteral("--object-path"), QStringLiteral("/component/com_hanepo_clip"), QStringLiteral("--method"),
-            QStringLiteral("org.kde.kglobalaccel.Component.shortcutNames")}));
-    QStringList names;
-    for (const QRegularExpressionMatch& match : QRegularExpression(QStringLiteral("'([^']+)'")).globalMatch(reply))
-        names.append(match.captured(1));
-    return names;
+    runToEnd(QStringLiteral("gdbus"), {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+        QStringLiteral("org.kde.kglobalaccel"), QStringLiteral("--object-path"), QStringLiteral("/component/com_hanepo_clip"),
+        QStringLiteral("--method"), QStringLiteral("org.kde.kglobalaccel.Component.invokeShortcut"), QStringLiteral("action-1")});
+}
+
+// KWin at its strictest focus-stealing prevention: a window gets the keyboard
+// only when asked for on the user's behalf, never by its timestamps winning.
+void strictFocusStealingPrevention()
+{
+    TempFolder::write(QDir::homePath() + QStringLiteral("/.config/kwinrc"), "[Windows]\nFocusStealingPreventionLevel=4\n");
+    runToEnd(QStringLiteral("gdbus"), {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+        QStringLiteral("org.kde.KWin"), QStringLiteral("--object-path"), QStringLiteral("/KWin"), QStringLiteral("--method"),
+        QStringLiteral("org.kde.KWin.reconfigure")});
 }
 
 }  // namespace
 
 TEST(KWinPanel, OpenedAsTheFirstWindowItTakesTheKeyboard)
 {
+    strictFocusStealingPrevention();
     const TrayOwner tray;
     const TempFolder folder;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -84,16 +92,8 @@ TEST(KWinPanel, OpenedAsTheFirstWindowItTakesTheKeyboard)
     EXPECT_TRUE(waitUntil([] { return focusedName() == QStringLiteral("paste-target"); })) << focusedName().toStdString();
 
     // The KDE hot key, as KWin's hot-key service reports it pressed, opens it with the keyboard too.
-    QStringList names;
-    ASSERT_TRUE(waitUntil([&] { return !(names = hotKeyNames()).isEmpty(); }, 30000));
-    for (const QString& name : names) {
-        runToEnd(QStringLiteral("gdbus"), {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
-            QStringLiteral("org.kde.kglobalaccel"), QStringLiteral("--object-path"), QStringLiteral("/component/com_hanepo_clip"),
-            QStringLiteral("--method"), QStringLiteral("org.kde.kglobalaccel.Component.invokeShortcut"), name});
-        if (waitUntil(panelVisible, 3000))
-            break;
-    }
-    ASSERT_TRUE(waitUntil(panelVisible, 30000)) << names.join(u' ').toStdString();
+    pressPanelHotKey();
+    ASSERT_TRUE(waitUntil(panelVisible, 30000));
     EXPECT_TRUE(waitUntil([] { return focusedName() == panelName; })) << focusedName().toStdString();
     runToEnd(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
     EXPECT_TRUE(waitUntil([] { return !panelVisible(); }));
