@@ -1,5 +1,7 @@
 #include "platform/wayland/PlasmaWindows.h"
 
+#include "platform/wayland/WaylandLog.h"
+
 #include "plasma-window-management-client-protocol.h"
 
 #include <wayland-client.h>
@@ -155,14 +157,21 @@ void PlasmaWindows::stateChanged(void* data, org_kde_plasma_window* handle, uint
 {
     auto* self = static_cast<PlasmaWindows*>(data);
     const std::lock_guard lock(self->mutex_);
-    self->windows_[handle].active = flags & ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_ACTIVE;
+    Window& window = self->windows_[handle];
+    const bool active = flags & ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_ACTIVE;
+    if (active && !window.active)
+        qCDebug(waylandLog, "KWin's active window: process %u", window.pid);
+    window.active = active;
 }
 
 void PlasmaWindows::pidChanged(void* data, org_kde_plasma_window* handle, uint32_t pid)
 {
     auto* self = static_cast<PlasmaWindows*>(data);
     const std::lock_guard lock(self->mutex_);
-    self->windows_[handle].pid = pid;
+    Window& window = self->windows_[handle];
+    if (window.active && window.pid != pid)
+        qCDebug(waylandLog, "KWin's active window: process %u", pid);
+    window.pid = pid;
 }
 
 void PlasmaWindows::unmapped(void* data, org_kde_plasma_window* handle)

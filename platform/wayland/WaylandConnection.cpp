@@ -40,7 +40,7 @@ WaylandConnection::WaylandConnection(const QByteArray& socket)
     : socket_(socket)
 {
     wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    connectedAtStart_ = connect();
+    connectedAtStart_ = connect(firstAnswerMs);
 }
 
 WaylandConnection::~WaylandConnection()
@@ -53,7 +53,7 @@ WaylandConnection::~WaylandConnection()
         ::close(wakeFd_);
 }
 
-bool WaylandConnection::connect()
+bool WaylandConnection::connect(int timeoutMs)
 {
     wl_display* display = wl_display_connect(socket_.isEmpty() ? nullptr : socket_.constData());
     if (!display)
@@ -67,7 +67,7 @@ bool WaylandConnection::connect()
     static const wl_registry_listener listener = {eventOf<&WaylandConnection::global>, ignoredEvent};
     wl_registry_add_listener(registry_.get(), &listener, this);
     // Waited for without the lock: nobody else waits for the compositor meanwhile.
-    if (!answered(deafMs)) {
+    if (!answered(timeoutMs)) {
         const std::lock_guard lock(displayMutex_);
         disconnect();
         return false;
@@ -115,7 +115,7 @@ void WaylandConnection::lose()
 
 void WaylandConnection::reconnect()
 {
-    if (connect()) {
+    if (connect(deafMs)) {
         const std::lock_guard lock(displayMutex_);
         for (Part* part : parts_)
             part->attach();

@@ -51,6 +51,10 @@ public:
     // and the connection counts as lost when none comes this soon.
     static constexpr int pingMs = 2000;
     static constexpr int deafMs = 2000;
+    // The first answer at start may take longer: at login the compositor is busy
+    // starting the whole desktop, and a program that gave up then would go
+    // without the Wayland clipboard for the whole session.
+    static constexpr int firstAnswerMs = 10000;
 
     // Connects to $WAYLAND_DISPLAY (or the socket named), binds what the
     // compositor offers and waits for the first answers. connected() is false
@@ -114,7 +118,7 @@ private:
     void global(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
     void pinged(wl_callback* callback, uint32_t time);
     // Connects and binds the globals; false when no compositor answers.
-    bool connect();
+    bool connect(int timeoutMs);
     void disconnect();
     // After the compositor dropped us or stopped answering: the parts let go, and a new attempt is planned.
     void lose();

@@ -174,6 +174,10 @@ TEST_F(KWinSession, ThePanelPastesIntoTheFieldTheUserCameFrom)
     for (const char* platform : {"xcb", "wayland"}) {
         SCOPED_TRACE(platform);
         const TextField field(QString::fromLatin1(platform));
+        // As a user's hot key comes after the program saw the window the user is in.
+        ASSERT_TRUE(waitUntil([&] {
+            return saved("debug.log").contains(QStringLiteral("KWin's active window: process %1").arg(field.process.processId()));
+        }, 20000)) << saved("debug.log").toStdString();
         pasteFromPanel();
         EXPECT_TRUE(field.shows(QStringLiteral("架空の KWin の写し")))
             << field.text().toStdString() << saved("debug.log").toStdString();
