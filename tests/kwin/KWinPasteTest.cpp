@@ -167,9 +167,7 @@ TEST_F(KWinSession, TheReportSaysWhetherKWinHandsOverFakeInput)
 TEST_F(KWinSession, ThePanelPastesIntoTheFieldTheUserCameFrom)
 {
     ASSERT_TRUE(reportHas("\nfront-app=working\npaste-keystroke=working\n")) << report.constData();
-    // Without a tray the program opens its settings at start. KWin here does not
-    // give the keyboard to a panel that is the program's first window, so the
-    // field comes after the settings.
+    // Without a tray the program opens its settings at start; the fields come after it.
     startAndWaitForSettings();
     for (const char* platform : {"xcb", "wayland"}) {
         SCOPED_TRACE(platform);
